@@ -3,6 +3,7 @@
 #   make test  installs what is missing, builds, runs every test (plain and sanitized)
 #   make package  builds the Debian package build/varneth_*.deb (installs under /usr)
 #   make check-package  installs that package in a clean Debian 12 root and uses it there
+#   make check-printing prints the report on a real CUPS printer (CUPS-PDF) and checks the file
 
 PACKAGES := cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6-dev libgl-dev \
@@ -17,7 +18,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup configure build run test test-plain test-asan bench package check-package clean
+.PHONY: all setup configure build run test test-plain test-asan bench package check-package check-printing clean
 
 all: build
 
@@ -67,6 +68,9 @@ package: build
 
 check-package: package
 	tools/check-package.sh $(BUILD)/varneth_*.deb
+
+check-printing: build
+	tools/check-printing.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
