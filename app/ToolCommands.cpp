@@ -60,7 +60,7 @@ int Bom(const QStringList &arguments)
         Err() << "usage: varneth-tool bom PROJECT.ini [--appdir DIR] [--csv FILE | --xlsx FILE]\n";
         return 2;
     }
-    const TToolProject project(args[0], appPath);
+    const TToolProject project(args[0], appPath, TToolProject::TFloorPlan::Skip);
     TConfigList list(project.Library.get(), project.AppPath);
     list.BuildConfigList(project.Wiring, project.Guard);
     WarnOfForeignTags(list, project.Library->IconCount());

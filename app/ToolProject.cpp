@@ -30,13 +30,14 @@ QString WithExtension(const QString &path, const QString &extension)
 
 } // namespace
 
-TToolProject::TToolProject(const QString &settingsFile, const QString &appPath)
+TToolProject::TToolProject(const QString &settingsFile, const QString &appPath,
+                           TFloorPlan floorPlan)
     : AppPath(QDir::cleanPath(appPath) + u'/')
 {
     ReadSettings(settingsFile);
     LoadDrawing(Wiring, WithExtension(settingsFile, QStringLiteral(".wir")));
     LoadDrawing(Guard, WithExtension(settingsFile, QStringLiteral(".gua")));
-    if (!FFloorPlan.isEmpty()) {
+    if (floorPlan == TFloorPlan::Load && !FFloorPlan.isEmpty()) {
         try {
             Wiring.Background().LoadFromFile(FFloorPlan);
         } catch (const std::exception &error) {

@@ -13,7 +13,11 @@ class TIconstore;
 // Every failure throws with a message that names the file.
 class TToolProject {
 public:
-    TToolProject(const QString &settingsFile, const QString &appPath);
+    // The configuration list needs no floor plan: a damaged one must not stop it.
+    enum class TFloorPlan { Load, Skip };
+
+    TToolProject(const QString &settingsFile, const QString &appPath,
+                 TFloorPlan floorPlan = TFloorPlan::Load);
     ~TToolProject();
 
     TGraphControl Wiring;

@@ -88,6 +88,12 @@ TEST_F(BomCommandTest, FailsNamingTheFileThatIsMissingOrUnreadable)
         EXPECT_TRUE(QString::fromUtf8(run.Err).contains(c.named)) << run.Err.toStdString();
         SetUp(); // whole again for the next case
     }
+    // The list needs no floor plan, so a damaged one changes nothing.
+    WriteBytes(App + QStringLiteral("background/plan.bmp"), "not a picture");
+    const TToolRun run = RunTool({QStringLiteral("bom"), Project, QStringLiteral("--appdir"), App});
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.startsWith(Rows.left(Rows.indexOf('\n') + 1)));
+    EXPECT_TRUE(run.Out.contains("\nK01,C16断路器,")) << run.Out.toStdString();
     EXPECT_EQ(RunTool({QStringLiteral("bom")}).Status, 2);
     EXPECT_EQ(RunTool({QStringLiteral("bom"), Project, QStringLiteral("--csv")}).Status, 2);
 }
