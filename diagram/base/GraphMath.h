@@ -21,6 +21,13 @@ constexpr int Div(int dividend, int divisor)
     return dividend / divisor;
 }
 
+// The midpoint (a + b) div 2, summed in 64 bits: a shape spanning most of
+// the coordinate range has a midpoint although its sum has none in 32 bits.
+constexpr int Mid(int a, int b)
+{
+    return int((int64_t(a) + b) / 2);
+}
+
 constexpr double Pi = 3.14159265358979323846;
 
 } // namespace GraphMath

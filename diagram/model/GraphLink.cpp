@@ -7,9 +7,12 @@
 #include "TextLayout.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 using GraphMath::Div;
+using GraphMath::Mid;
 using GraphMath::Pi;
 using GraphMath::RoundHalfEven;
 
@@ -108,7 +111,8 @@ void TGraphLink::UpdateEndpoints()
     if (FStartPoint.x() == FEndPoint.x())
         FAngle = FStartPoint.y() < FEndPoint.y() ? Pi / 2 : -Pi / 2;
     else
-        FAngle = std::atan2(FEndPoint.y() - FStartPoint.y(), FEndPoint.x() - FStartPoint.x());
+        FAngle = std::atan2(double(FEndPoint.y()) - FStartPoint.y(),
+                            double(FEndPoint.x()) - FStartPoint.x());
     FStartPoint = FFromNode->LinkIntersection(0, FAngle);
     FEndPoint = FToNode->LinkIntersection(1, FAngle);
     UpdateTextLayout(true, 0, 0);
@@ -132,9 +136,9 @@ TGraphRegion TGraphLink::CreateTextRegion()
     if (Text().isEmpty() || !FFromNode || !FToNode)
         return TGraphRegion();
     const int a = 4 * std::max(Pen().Width(), Owner()->MarkerSize());
-    const double dx = FEndPoint.x() - FStartPoint.x();
-    const double dy = FEndPoint.y() - FStartPoint.y();
-    const int len = int(std::sqrt(dx * dx + dy * dy));
+    const double dx = double(FEndPoint.x()) - FStartPoint.x();
+    const double dy = double(FEndPoint.y()) - FStartPoint.y();
+    const int len = int(std::min(std::sqrt(dx * dx + dy * dy), double(INT_MAX)));
     if (len <= 3 * a)
         return TGraphRegion();
 
@@ -148,8 +152,7 @@ TGraphRegion TGraphLink::CreateTextRegion()
     FTextLine = layout.Lines().join(u'\n');
     TRect r(0, 0, layout.Width(), layout.Height());
 
-    FTextPosition = QPoint(Div(FStartPoint.x() + FEndPoint.x(), 2),
-                           Div(FStartPoint.y() + FEndPoint.y(), 2));
+    FTextPosition = QPoint(Mid(FStartPoint.x(), FEndPoint.x()), Mid(FStartPoint.y(), FEndPoint.y()));
     r = r.Offset(FTextPosition.x() - Div(r.Right, 2), FTextPosition.y() - r.Bottom);
 
     const double phi = std::fabs(FAngle) <= Pi / 2 ? FAngle : FAngle - Pi;

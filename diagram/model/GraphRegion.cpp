@@ -88,7 +88,11 @@ QRect TGraphRegion::Bounds() const
     const int top = int(std::floor(FTop));
     const int right = int(std::ceil(FRight));
     const int bottom = int(std::ceil(FBottom));
-    return QRect(left, top, right - left, bottom - top);
+    // From the corners: a shape spanning most of the coordinate range has no
+    // width in 32 bits.
+    if (right <= left || bottom <= top)
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
 bool TGraphRegion::Contains(int x, int y) const

@@ -29,11 +29,11 @@ bool IsHorizontal(double angle)
 QPoint AxisPoint(const TRect &b, int side, double angle)
 {
     if (IsVertical(angle)) {
-        const int x = RoundHalfEven((b.Left + b.Right) / 2.0);
+        const int x = RoundHalfEven((double(b.Left) + b.Right) / 2.0);
         const bool top = (side == 1 && angle > 0) || (side == 0 && angle < 0);
         return QPoint(x, top ? b.Top : b.Bottom);
     }
-    const int y = RoundHalfEven((b.Top + b.Bottom) / 2.0);
+    const int y = RoundHalfEven((double(b.Top) + b.Bottom) / 2.0);
     const bool right = (side == 0 && angle == 0) || (side == 1 && std::fabs(angle) == Pi);
     return QPoint(right ? b.Right : b.Left, y);
 }
@@ -44,8 +44,8 @@ QPoint Rectangle(const TRect &b, int side, double angle)
 {
     if (IsVertical(angle) || IsHorizontal(angle))
         return AxisPoint(b, side, angle);
-    const double cx = (b.Left + b.Right) / 2.0;
-    const double cy = (b.Top + b.Bottom) / 2.0;
+    const double cx = (double(b.Left) + b.Right) / 2.0;
+    const double cy = (double(b.Top) + b.Bottom) / 2.0;
     const double k = std::tan(angle);
     const double m = cy - k * cx;
     const double d = b.Width() <= 0 ? 0 : std::atan2(b.Height() / 2.0, b.Width() / 2.0);
@@ -63,8 +63,8 @@ QPoint Ellipse(const TRect &b, int side, double angle)
 {
     if (IsVertical(angle) || IsHorizontal(angle))
         return AxisPoint(b, side, angle);
-    const double cx = (b.Left + b.Right) / 2.0;
-    const double cy = (b.Top + b.Bottom) / 2.0;
+    const double cx = (double(b.Left) + b.Right) / 2.0;
+    const double cy = (double(b.Top) + b.Bottom) / 2.0;
     const double a = b.Width() / 2.0;
     const double c = b.Height() / 2.0;
     const double k = std::tan(angle);
@@ -104,12 +104,12 @@ QPoint RoundRectangle(const TRect &b, const TGraphRegion &region, int side, doub
     else if ((-HalfPi < angle && angle < 0 && s0) || (HalfPi < angle && angle < Pi && s1))
         corner = TRect(b.Right - cw, b.Top, b.Right, b.Top + ch);
 
-    const double cx = (b.Left + b.Right) / 2.0;
-    const double cy = (b.Top + b.Bottom) / 2.0;
+    const double cx = (double(b.Left) + b.Right) / 2.0;
+    const double cy = (double(b.Top) + b.Bottom) / 2.0;
     const double k = std::tan(angle);
     const double m = cy - k * cx;
-    const double u = (corner.Left + corner.Right) / 2.0;
-    const double v = (corner.Top + corner.Bottom) / 2.0;
+    const double u = (double(corner.Left) + corner.Right) / 2.0;
+    const double v = (double(corner.Top) + corner.Bottom) / 2.0;
     const double A = (cw / 2.0) * (cw / 2.0);
     const double C = (ch / 2.0) * (ch / 2.0);
     const double D = k * k * A + C;

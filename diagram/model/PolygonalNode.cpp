@@ -4,7 +4,7 @@
 #include "GraphMath.h"
 #include "LinkIntersection.h"
 
-using GraphMath::Div;
+using GraphMath::Mid;
 
 const TGraphObjectClass TPolygonalNode::Class = {"TPolygonalNode", &TGraphNode::Class, nullptr,
                                                  nullptr};
@@ -76,7 +76,7 @@ TRect TPolygonalNode::ClipTextArea(const TRect &diagramRect) const
 
 QVector<QPoint> TTriangularNode::Corners(const TRect &r)
 {
-    const int mx = Div(r.Left + r.Right, 2);
+    const int mx = Mid(r.Left, r.Right);
     return {QPoint(mx, r.Top), QPoint(r.Right, r.Bottom), QPoint(r.Left, r.Bottom)};
 }
 
@@ -90,14 +90,14 @@ TRect TTriangularNode::GetTextArea() const
     const QVector<QPoint> &p = Vertices();
     if (p.size() != 3)
         return TGraphNode::GetTextArea();
-    return ClipTextArea(TRect(Div(p[0].x() + p[2].x(), 2), Div(p[0].y() + p[2].y(), 2),
-                              Div(p[0].x() + p[1].x(), 2), p[1].y()));
+    return ClipTextArea(TRect(Mid(p[0].x(), p[2].x()), Mid(p[0].y(), p[2].y()),
+                              Mid(p[0].x(), p[1].x()), p[1].y()));
 }
 
 QVector<QPoint> TRhomboidalNode::Corners(const TRect &r)
 {
-    const int mx = Div(r.Left + r.Right, 2);
-    const int my = Div(r.Top + r.Bottom, 2);
+    const int mx = Mid(r.Left, r.Right);
+    const int my = Mid(r.Top, r.Bottom);
     return {QPoint(mx, r.Top), QPoint(r.Right, my), QPoint(mx, r.Bottom), QPoint(r.Left, my)};
 }
 
@@ -111,15 +111,15 @@ TRect TRhomboidalNode::GetTextArea() const
     const QVector<QPoint> &p = Vertices();
     if (p.size() != 4)
         return TGraphNode::GetTextArea();
-    return ClipTextArea(TRect(Div(p[0].x() + p[3].x(), 2), Div(p[0].y() + p[3].y(), 2),
-                              Div(p[1].x() + p[2].x(), 2), Div(p[1].y() + p[2].y(), 2)));
+    return ClipTextArea(TRect(Mid(p[0].x(), p[3].x()), Mid(p[0].y(), p[3].y()),
+                              Mid(p[1].x(), p[2].x()), Mid(p[1].y(), p[2].y())));
 }
 
 QVector<QPoint> TPentagonalNode::Corners(const TRect &r)
 {
-    const int mx = Div(r.Left + r.Right, 2);
-    const int my = Div(r.Top + r.Bottom, 2);
-    const int q = Div(r.Right - r.Left, 4);
+    const int mx = Mid(r.Left, r.Right);
+    const int my = Mid(r.Top, r.Bottom);
+    const int q = int((int64_t(r.Right) - r.Left) / 4);
     return {QPoint(mx, r.Top), QPoint(r.Right, my), QPoint(r.Right - q, r.Bottom),
             QPoint(r.Left + q, r.Bottom), QPoint(r.Left, my)};
 }
@@ -134,5 +134,5 @@ TRect TPentagonalNode::GetTextArea() const
     const QVector<QPoint> &p = Vertices();
     if (p.size() != 5)
         return TGraphNode::GetTextArea();
-    return ClipTextArea(TRect(p[3].x(), Div(p[0].y() + p[4].y(), 2), p[2].x(), p[2].y()));
+    return ClipTextArea(TRect(p[3].x(), Mid(p[0].y(), p[4].y()), p[2].x(), p[2].y()));
 }

@@ -213,6 +213,52 @@ TEST_F(NodeKindsTest, EllipseRegionIsInscribedInTheBounds)
     EXPECT_EQ(node->HitTest(2, 2), mkNone);
 }
 
+// A pasted or loaded node may stand anywhere in the 32-bit range: midpoints,
+// regions and links of every kind are computed without overflow (the
+// sanitizer build stops at any), and each shape stays within its bounds.
+TEST_F(NodeKindsTest, ShapesAtTheEndsOfTheCoordinateRangeStayWithinTheirBounds)
+{
+    const TRect boxes[] = {
+        {2'000'000'000, 2'000'000'000, 2'000'000'100, 2'000'000'060},
+        {-2'100'000'000, -2'100'000'000, -2'099'999'900, -2'099'999'940},
+        {1'000'000'000, -1'000'000'000, 2'100'000'000, 1'100'000'000}, // over half the range
+        {1'818'428'872, 1'207'500'600, 1'818'428'872, 1'207'500'600},  // no size
+    };
+    const TGraphObjectClassRef kinds[] = {&TRectangularNode::Class, &TRoundRectangularNode::Class,
+                                          &TEllipticNode::Class,    &TTriangularNode::Class,
+                                          &TRhomboidalNode::Class,  &TPentagonalNode::Class};
+    const auto within = [](const TRect &b, const QPoint &p) {
+        return p.x() >= b.Left && p.x() <= b.Right && p.y() >= b.Top && p.y() <= b.Bottom;
+    };
+    TGraphNode *previous = nullptr;
+    for (const TRect &box : boxes)
+        for (TGraphObjectClassRef kind : kinds) {
+            TGraphNode *node = AddNode(box.Left, box.Top, box.Right, box.Bottom, kind);
+            const TRect bounds = node->GetBoundsRect();
+            const std::string name = std::string(kind->Name) + " at " +
+                                     std::to_string(box.Left) + ", " + std::to_string(box.Top);
+            EXPECT_TRUE(within(bounds, node->GetCenter())) << name;
+            if (const auto *polygon = dynamic_cast<TPolygonalNode *>(node)) {
+                for (const QPoint &corner : polygon->Vertices())
+                    EXPECT_TRUE(within(bounds, corner)) << name;
+            }
+            const QRect region = node->Region().Bounds();
+            if (!region.isEmpty()) {
+                EXPECT_TRUE(within(bounds, region.topLeft())) << name;
+                EXPECT_TRUE(within(bounds, region.bottomRight())) << name;
+            }
+            node->GetTextArea();
+            node->HitTest(node->GetCenter().x(), node->GetCenter().y());
+            if (TGraphLink *link = previous ? graph.LinkNodes(previous, node) : nullptr)
+                link->SetText(QStringLiteral("WL1 BV-3×4"));
+            previous = node;
+        }
+    PaintObjects({previous});
+    TGraphControl again;
+    again.LoadFromBytes(graph.SaveToBytes());
+    EXPECT_EQ(again.Objects().Count(), graph.Objects().Count());
+}
+
 // --- What each kind draws ---
 
 TEST_F(NodeKindsTest, IconNodeNeverDrawsAFrame)
