@@ -232,9 +232,43 @@ void LetterBox(Ink &k, const QString &letters)
 
 // --- Breakers, in node units (100 x 40), the wire along y = 20 ------------
 
-enum BreakerKind { OnePole, TwoPole, OnePoleN, Residual1PN, Residual2P, MainSwitch, Protector };
+enum BreakerKind {
+    OnePole,
+    TwoPole,
+    OnePoleN,
+    Residual1PN,
+    Residual2P,
+    ResidualSwitch, // a residual-current switch: no overcurrent trip
+    MainSwitch,
+    Protector
+};
 
-void BreakerSymbol(Ink &k, BreakerKind kind)
+int PoleCount(BreakerKind kind)
+{
+    return (kind == OnePole || kind == OnePoleN || kind == Residual1PN) ? 1 : 2;
+}
+
+bool SwitchesNeutral(BreakerKind kind)
+{
+    return kind == OnePoleN || kind == Residual1PN;
+}
+
+bool SensesResidualCurrent(BreakerKind kind)
+{
+    return kind == Residual1PN || kind == Residual2P || kind == ResidualSwitch;
+}
+
+// The cross at the fixed contact marks a circuit breaker's overcurrent trip.
+bool TripsOnOvercurrent(BreakerKind kind)
+{
+    return kind != ResidualSwitch;
+}
+
+// The slashes of the poles cross the incoming wire between x 14 and 32:
+// clear of the rating, which stands above the wire's start.
+// The N of a switched neutral reads upright only in a lying symbol: a
+// standing one writes it itself.
+void BreakerSymbol(Ink &k, BreakerKind kind, bool neutralLetter = true)
 {
     const qreal y = 20;
     k.Stroke();
@@ -242,20 +276,20 @@ void BreakerSymbol(Ink &k, BreakerKind kind)
     k.Line(68, y, 100, y);
     // The blade, open, rising from the moving contact.
     k.Line(32, y, 64, y - 15);
-    // The fixed contact carries the breaker's cross.
     k.Stroke(0.9);
-    k.Line(64, y - 5, 72, y + 5);
-    k.Line(64, y + 5, 72, y - 5);
+    if (TripsOnOvercurrent(kind)) {
+        k.Line(64, y - 5, 72, y + 5);
+        k.Line(64, y + 5, 72, y - 5);
+    }
     if (kind == MainSwitch) // isolating function: a bar beyond the fixed contact
         k.Line(77, y - 7, 77, y + 7);
-    // Poles in single-line notation: a slash per conductor.
-    // 1P+N: one slash for the protected phase and an N for the switched neutral.
-    const int slashes = (kind == OnePole) ? 0 : (kind == OnePoleN) ? 1 : 2;
-    for (int i = 0; i < slashes; ++i)
-        k.Line(10 + 5 * i, y + 5, 16 + 5 * i, y - 5);
-    if (kind == OnePoleN)
-        k.Letters(QRectF(16, y - 14, 10, 10), QStringLiteral("N"), 6);
-    if (kind == Residual1PN || kind == Residual2P) {
+    // Poles in single-line notation: a slash per protected conductor, and an
+    // N under the wire for a switched neutral.
+    for (int i = 0; i < PoleCount(kind); ++i)
+        k.Line(15 + 6 * i, y + 5, 21 + 6 * i, y - 5);
+    if (SwitchesNeutral(kind) && neutralLetter)
+        k.Letters(QRectF(21, y + 3, 10, 10), QStringLiteral("N"), 6);
+    if (SensesResidualCurrent(kind)) {
         // The current transformer of the residual-current device.
         k.p.setBrush(Qt::NoBrush);
         k.p.drawEllipse(QPointF(86, y), 4, 8);
@@ -277,6 +311,7 @@ BreakerKind BreakerKindOf(const QString &caption)
     if (caption.contains(QStringLiteral("过欠压"))) return Protector;
     if (caption.contains(QStringLiteral("总开关"))) return MainSwitch;
     if (caption.contains(QStringLiteral("1P+N漏电"))) return Residual1PN;
+    if (caption.contains(QStringLiteral("漏电开关"))) return ResidualSwitch;
     if (caption.contains(QStringLiteral("漏电"))) return Residual2P;
     if (caption.startsWith(QStringLiteral("1P+N"))) return OnePoleN;
     if (caption.startsWith(QStringLiteral("2P"))) return TwoPole;
@@ -365,16 +400,17 @@ void BreakerAtDrawingSize(QPainter &painter, BreakerKind kind, const QString &ra
     k.Line(0, y, 32, y, line);
     k.Line(68, y, 100, y, line);
     k.Line(32, y, 64, y - 15, line);
-    k.Line(64, y - 5, 72, y + 5, thin);
-    k.Line(64, y + 5, 72, y - 5, thin);
+    if (TripsOnOvercurrent(kind)) {
+        k.Line(64, y - 5, 72, y + 5, thin);
+        k.Line(64, y + 5, 72, y - 5, thin);
+    }
     if (kind == MainSwitch)
         k.Line(77, y - 7, 77, y + 7, line);
-    const int poles = (kind == OnePole || kind == OnePoleN || kind == Residual1PN) ? 1 : 2;
-    for (int i = 0; i < poles; ++i)
+    for (int i = 0; i < PoleCount(kind); ++i)
         k.Line(7 + 6 * i, y + 5, 13 + 6 * i, y - 5, thin);
-    if (kind == OnePoleN || kind == Residual1PN)
+    if (SwitchesNeutral(kind))
         k.Letters(QRectF(13, y + 3, 9, 9), QStringLiteral("N"), 6.5);
-    if (kind == Residual1PN || kind == Residual2P) {
+    if (SensesResidualCurrent(kind)) {
         k.Ellipse(QPointF(86, y), 4, 8, thin);
         k.Line(82, y - 9, 50, y - 9, thin, Qt::DashLine);
     }
@@ -849,13 +885,16 @@ QByteArray StandingBreakerMetafile(const SymbolEntry &entry)
         painter.translate(40, 0);
         painter.rotate(90);
         Ink ink(painter, true);
-        BreakerSymbol(ink, BreakerKindOf(caption));
+        BreakerSymbol(ink, BreakerKindOf(caption), false);
         painter.restore();
     }
     Ink ink(painter, true);
     ink.Stroke();
     ink.Line(20, 84, 20, 100);
-    FittedText(painter, QRectF(21, 12, 19, 12), RatingOf(caption), 10, true);
+    if (SwitchesNeutral(BreakerKindOf(caption))) // left of the wire, beside the slash
+        ink.Letters(QRectF(7, 17, 10, 9), QStringLiteral("N"), 6);
+    // Above the slashes, which cross the wire from y 12 down.
+    FittedText(painter, QRectF(21, 0, 19, 11), RatingOf(caption), 10, true);
     painter.end();
     return metafile.EmfBytes();
 }

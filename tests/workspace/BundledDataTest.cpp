@@ -5,6 +5,7 @@
 #include "GraphControl.h"
 #include "GraphLink.h"
 #include "GraphNode.h"
+#include "GraphPicture.h"
 #include "LibraryCheck.h"
 #include "LineNode.h"
 #include "RectangularNode.h"
@@ -119,6 +120,80 @@ TEST(BundledDataTest, EveryBreakerHasAPictureOfItsOwn)
                            << it->second.toStdString();
     }
     EXPECT_GE(breakers, 20);
+}
+
+// Where a picture drawn at the given size puts ink (darker than mid grey:
+// antialiased edges of one shape may differ from picture to picture), with
+// the boxes where it writes text left out.
+QByteArray InkWithoutText(const TPicture &picture, QSize size, std::initializer_list<QRect> text)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        picture.Draw(painter, image.rect());
+        for (const QRect &box : text)
+            painter.fillRect(box, Qt::white);
+    }
+    QByteArray ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128 ? '#' : '.';
+    return ink;
+}
+
+// What the caption says of a breaker besides its rating: "1P+N漏电断路器" of
+// "1P+N漏电断路器C16".
+QString KindOf(const QString &caption)
+{
+    static const QRegularExpression rating(QStringLiteral("C?\\d+A?$"));
+    return QString(caption).remove(rating);
+}
+
+// Pictures of breakers of one kind differ in their rating only: poles, a
+// switched neutral, the residual-current transformer, the overcurrent cross
+// and the protector's mark are drawn, in the library's large pictures and in
+// the breakers standing in the schemes' drops alike.
+TEST(BundledDataTest, BreakersOfDifferentKindsDifferBeyondTheirRating)
+{
+    const TIconstore library(DataDir + QStringLiteral("iconstore.xml"));
+    std::map<QString, QString> kindOfCode;
+    std::map<QString, QByteArray> large;
+    for (int i = 0; i < library.IconCount(); ++i) {
+        const IXMLIconType *icon = library.Icon(i);
+        if (icon->Type() != u"漏电保护器")
+            continue;
+        kindOfCode[icon->Code()] = KindOf(icon->Caption());
+        TPicture picture;
+        picture.LoadFromFile(DataDir + QStringLiteral("iconstore/150/") + icon->LargeImage());
+        // code, pole count, rating and caption are written
+        large[icon->Code()] =
+            InkWithoutText(picture, QSize(150, 150),
+                              {QRect(0, 0, 64, 20), QRect(12, 70, 130, 40), QRect(0, 118, 150, 32)});
+    }
+    std::map<QString, QByteArray> standing;
+    for (const char16_t *scheme : {u"一室一厅", u"两室一厅", u"三室两厅"}) {
+        TGraphControl graph;
+        graph.LoadFromFile(DataDir + QStringLiteral("templates/") + QString::fromUtf16(scheme) +
+                           QStringLiteral(".prj"));
+        for (TGraphObject *object : graph.Objects().Snapshot()) {
+            auto *node = dynamic_cast<TGraphNode *>(object);
+            if (node && node->IconType() == u"漏电保护器" && node->Height() > node->Width())
+                standing[node->Text()] = InkWithoutText(
+                    node->Background(), QSize(node->Width(), node->Height()),
+                    {QRect(21, 0, 19, 11), QRect(0, 84, 40, 16)}); // rating, code strip
+        }
+    }
+    EXPECT_GE(standing.size(), 5u);
+    for (const auto *pictures : {&large, &standing})
+        for (auto a = pictures->begin(); a != pictures->end(); ++a)
+            for (auto b = std::next(a); b != pictures->end(); ++b) {
+                const QString kindA = kindOfCode[a->first], kindB = kindOfCode[b->first];
+                EXPECT_EQ(a->second == b->second, kindA == kindB)
+                    << (pictures == &large ? "large " : "standing ") << a->first.toStdString()
+                    << " (" << kindA.toStdString() << ") against " << b->first.toStdString()
+                    << " (" << kindB.toStdString() << ")";
+            }
 }
 
 // The rated current in a breaker's caption: 16 of "1P+N断路器C16", 63 of
