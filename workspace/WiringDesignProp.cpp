@@ -1,18 +1,17 @@
 #include "WiringDesignProp.h"
 
 #include "ColorSwatch.h"
+#include "DialogPlacement.h"
 #include "GraphControl.h"
 #include "UserDialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -124,16 +123,7 @@ void TFrmDesignerProperties::SwatchClick(TColorSwatch *swatch)
 void TFrmDesignerProperties::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    PlaceNearRightEdge();
-}
-
-void TFrmDesignerProperties::PlaceNearRightEdge()
-{
-    const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!where)
-        return;
-    const QRect area = where->geometry();
-    move(area.left() + area.width() - frameGeometry().width() - 20, area.top() + 116);
+    DialogPlacement::NearRightEdge(*this);
 }
 
 bool TFrmDesignerProperties::EditDrawingArea(QWidget *parent, IUserDialogs &dialogs,

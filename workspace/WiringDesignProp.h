@@ -37,9 +37,6 @@ public:
     void btnApplyClick() { Apply(); }
     // The colour dialog for a swatch; the swatch takes the colour on OK.
     void SwatchClick(TColorSwatch *swatch);
-    // Near the right edge of the screen the dialog shows on.
-    void PlaceNearRightEdge();
-
     // Loads, shows modally, applies on "确定"; true when "确定" was chosen.
     static bool EditDrawingArea(QWidget *parent, IUserDialogs &dialogs, TGraphControl *drawing);
 

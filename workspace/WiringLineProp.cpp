@@ -1,6 +1,7 @@
 #include "WiringLineProp.h"
 
 #include "ColorSwatch.h"
+#include "DialogPlacement.h"
 #include "GraphControl.h"
 #include "GraphNode.h"
 #include "UserDialogs.h"
@@ -139,6 +140,12 @@ void TFrmLineProp::ShowSample()
     colours.setColor(QPalette::Window, GraphColor::ToQColor(FColor));
     egShape->setPalette(colours);
     egShape->setFixedSize(SampleLength, UpDownMargin->value());
+}
+
+void TFrmLineProp::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    DialogPlacement::CentreOnDesktop(*this);
 }
 
 bool TFrmLineProp::EditWireNodes(QWidget *parent, IUserDialogs &dialogs,

@@ -43,6 +43,10 @@ public:
     static bool EditWireNodes(QWidget *parent, IUserDialogs &dialogs,
                               const std::vector<TGraphNode *> &wires);
 
+protected:
+    // Centred on the desktop once its size is final.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void ShowSample();
 

@@ -1,5 +1,6 @@
 #include "WiringTextProp.h"
 
+#include "DialogPlacement.h"
 #include "GraphControl.h"
 #include "GraphNode.h"
 #include "TextCodePage.h"
@@ -195,6 +196,12 @@ void TFrmTextProp::rgAlignmentClick(int item)
     NodeText->document()->setDefaultTextOption(QTextOption(item == 0   ? Qt::AlignLeft
                                                            : item == 2 ? Qt::AlignRight
                                                                        : Qt::AlignHCenter));
+}
+
+void TFrmTextProp::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    DialogPlacement::CentreOnDesktop(*this);
 }
 
 bool TFrmTextProp::EditTextNodes(QWidget *parent, IUserDialogs &dialogs,

@@ -52,6 +52,8 @@ public:
 
 protected:
     void accept() override;
+    // Centred on the desktop once its size is final.
+    void showEvent(QShowEvent *event) override;
 
 private:
     QString Text() const;

@@ -74,6 +74,13 @@ protected:
         return shown;
     }
     void Modified(bool expected) { EXPECT_EQ(Window->Modified, expected); }
+    // The text and wire dialogs stand in the middle of the screen.
+    static void ExpectCentredOnTheDesktop(const QDialog &d)
+    {
+        const QRect screen = d.screen()->geometry();
+        EXPECT_LE(std::abs(d.frameGeometry().center().x() - screen.center().x()), 1);
+        EXPECT_LE(std::abs(d.frameGeometry().center().y() - screen.center().y()), 1);
+    }
 };
 
 // --- Drawing area ---
@@ -209,6 +216,7 @@ TEST_F(PropertyDialogTest, OneLabelTakesEveryValueOfTheTextDialog)
     WithDialog<TFrmTextProp>([this] { Act("actSetProp")->trigger(); },
                              [&](TFrmTextProp &d) {
                                  EXPECT_EQ(d.windowTitle(), QStringLiteral("设置文字属性"));
+                                 ExpectCentredOnTheDesktop(d);
                                  EXPECT_EQ(d.NodeText->toPlainText(), QStringLiteral("旧\n文字"));
                                  EXPECT_EQ(d.AlignmentItems->checkedId(), 2);
                                  EXPECT_EQ(d.UpDownMargin->value(), 7);
@@ -325,6 +333,7 @@ TEST_F(PropertyDialogTest, WireDialogSetsWidthAndColourWithItsSample)
     WithDialog<TFrmLineProp>([this] { Act("actSetProp")->trigger(); },
                              [&](TFrmLineProp &d) {
                                  EXPECT_EQ(d.windowTitle(), QStringLiteral("设置电线属性"));
+                                 ExpectCentredOnTheDesktop(d);
                                  EXPECT_EQ(d.UpDownMargin->value(), 3);
                                  EXPECT_EQ(d.Panel1->Color(), clGreen);
                                  EXPECT_EQ(d.egShape->height(), 3);
