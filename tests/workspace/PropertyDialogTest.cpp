@@ -241,6 +241,20 @@ TEST_F(PropertyDialogTest, OneLabelTakesEveryValueOfTheTextDialog)
     EXPECT_EQ(label->Font().Color(), clRed);
     Modified(true);
 
+    // The dialog's 确定 is one step, taken back and done again whole.
+    const uint32_t id = label->ID();
+    const auto labelNow = [&] { return static_cast<TGraphNode *>(Guard->ObjectByID(id)); };
+    EXPECT_EQ(Act("actEditUndo")->text(), QStringLiteral("撤销 属性设置"));
+    Act("actEditUndo")->trigger();
+    EXPECT_EQ(labelNow()->Text(), QStringLiteral("旧\r\n文字"));
+    EXPECT_EQ(labelNow()->Alignment(), taRightJustify);
+    EXPECT_EQ(labelNow()->Margin(), 7);
+    EXPECT_EQ(labelNow()->Font().Color(), TFont().Color());
+    Act("actEditRedo")->trigger();
+    label = labelNow();
+    EXPECT_EQ(label->Text(), QStringLiteral("客厅\r\n照明"));
+    EXPECT_EQ(label->Font().Color(), clRed);
+
     // "确定" without a change still gives the label its values.
     Window->SetModified(false);
     WithDialog<TFrmTextProp>([this] { Act("actSetProp")->trigger(); },

@@ -76,6 +76,15 @@ TEST_F(UndoTest, ASeriesOfActionsGoesBackAndForthThroughEveryDrawing)
              SelectOnly(NodeAt(Wiring, 1));
              Act("actObjRight")->trigger();
          }},
+        {"水平翻转", [&] { Act("actObjH")->trigger(); }},
+        {"剪切",
+         [&] {
+             SelectOnly(NodeAt(Wiring, 3));
+             Dialogs.Answers.push_back(IUserDialogs::Yes);
+             Act("actEditCut")->trigger();
+             Dialogs.Clear(); // the question asked
+         }},
+        {"粘贴", [&] { Act("actEditPaste")->trigger(); }},
         {"删除",
          [&] {
              SelectOnly(NodeAt(Wiring, 0)); // the lamp goes with its link
