@@ -145,6 +145,78 @@ TEST_F(ReportTest, ASmallListGivesTheThreeSpecifiedPages)
     EXPECT_EQ(ReportTexts::PageNumber(2, 4), QStringLiteral("第 2 页  共 4 页"));
 }
 
+// Page 1: the data rows h + 10 apart in two columns, values one label width
+// after their labels, the advice lines h + 3 apart, "电路设计图" h + 130 below
+// the last; page 3: its advice from the top and its caption 200 below.
+TEST_F(ReportTest, TheDataAndAdvicePagesStandWhereTheyAreMeasured)
+{
+    Wiring.InsertNode(TRect(0, 0, 40, 40), &TRectangularNode::Class);
+    TReport report = MakeReport();
+    const TPage first = Record(report, 1);
+    const double x = 50, x2 = Page.width() / 2 + x + 100;
+    const QPointF name = first.At(QStringLiteral("方案名称：")),
+                  value = first.At(QStringLiteral("张宅"));
+    EXPECT_NEAR(name.x(), x, 0.5);
+    const double w = value.x() - x; // the width of "设计师姓名："
+    EXPECT_GT(w, 200);
+    const double row = first.At(QStringLiteral("客户姓名：")).y() - name.y();
+    EXPECT_NEAR(value.y(), name.y(), 0.5);
+    const char *rows[][4] = {{"客户姓名：", "张三", "客户电话：", "010"},
+                             {"客户地址：", "北京", "客户EMail：", "z@e"},
+                             {"设计师公司：", "瓦尼斯", "设计师名字：", "李四"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows[i][0]);
+        const double y = name.y() + (i + 1) * row;
+        for (int c = 0; c < 4; c += 2) {
+            const QString label = QString::fromUtf8(rows[i][c]);
+            const QString value = QString::fromUtf8(rows[i][c + 1]);
+            const double column = c ? x2 : x;
+            // A label as wide as "设计师姓名：" runs on into its value.
+            if (const auto joined = first.Texts(label + value); !joined.empty()) {
+                EXPECT_NEAR(joined.front()->Origin.x(), column, 0.5);
+                EXPECT_NEAR(joined.front()->Origin.y(), y, 0.5);
+                continue;
+            }
+            EXPECT_NEAR(first.At(label).x(), column, 0.5);
+            EXPECT_NEAR(first.At(value).x(), column + w, 0.5);
+            EXPECT_NEAR(first.At(label).y(), y, 0.5);
+            EXPECT_NEAR(first.At(value).y(), y, 0.5);
+            EXPECT_EQ(first.Text(label)->Font.Weight, 700);
+            EXPECT_EQ(first.Text(value)->Font.Weight, 700);
+        }
+    }
+    const double h = row - 10;
+    const QStringList &wiringAdvice = ReportTexts::WiringAdvice();
+    const double advice = first.At(wiringAdvice[0]).y();
+    EXPECT_NEAR(advice, name.y() + 3 * row + 2 * h + 13, 0.5);
+    EXPECT_EQ(first.Text(wiringAdvice[0])->Font.Weight, 700);
+    for (int i = 1; i < int(wiringAdvice.size()); ++i) {
+        EXPECT_NEAR(first.At(wiringAdvice[i]).y(), advice + i * (h + 3), 0.5) << i;
+        EXPECT_NEAR(first.At(wiringAdvice[i]).x(), x, 0.5) << i;
+        EXPECT_LT(first.Text(wiringAdvice[i])->Font.Weight, 700) << i;
+    }
+    const double caption = first.At(QStringLiteral("电路设计图")).y();
+    EXPECT_NEAR(caption, advice + (wiringAdvice.size() - 1) * (h + 3) + h + 130, 0.5);
+    // The square under it: as wide as the page leaves or as high as the footer does.
+    const QRect square = report.LastDrawingRect();
+    EXPECT_EQ(square.left(), 50);
+    EXPECT_GT(square.top(), caption);
+    EXPECT_EQ(square.width(), square.height());
+    EXPECT_TRUE(square.right() + 1 == Page.width() - 100 ||
+                square.bottom() + 1 == Page.height() - 200)
+        << square.right() << ", " << square.bottom();
+
+    const TPage third = Record(report, 3);
+    const QStringList &guardAdvice = ReportTexts::GuardAdvice();
+    const double top = third.At(guardAdvice[0]).y();
+    EXPECT_NEAR(third.At(guardAdvice[0]).x(), x, 0.5);
+    EXPECT_EQ(third.Text(guardAdvice[0])->Font.Weight, 700);
+    for (int i = 1; i < int(guardAdvice.size()); ++i)
+        EXPECT_NEAR(third.At(guardAdvice[i]).y(), top + i * (h + 3), 0.5) << i;
+    EXPECT_NEAR(third.At(QStringLiteral("配电箱线路图")).y(),
+                top + (guardAdvice.size() - 1) * (h + 3) + 200, 0.5);
+}
+
 TEST_F(ReportTest, ALongListGoesOnOnFurtherPagesWithItsHeaderAndNoProductIsLost)
 {
     AddProducts(151);
