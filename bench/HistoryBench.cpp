@@ -9,6 +9,7 @@
 #include "GraphNode.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -63,9 +64,11 @@ BENCHMARK(BM_HistoryUndoMove)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrose
 void BM_HistoryThousandSteps(benchmark::State &state)
 {
     THistoryDrawing drawing(int(state.range(0)));
+    size_t heapBefore = 0;
     for (auto _ : state) {
         state.PauseTiming();
         drawing.History.Clear();
+        heapBefore = mallinfo2().uordblks;
         state.ResumeTiming();
         int n = 0;
         for (int i = 0; n < 1000; ++i) {
@@ -81,6 +84,8 @@ void BM_HistoryThousandSteps(benchmark::State &state)
         }
     }
     state.counters["history_MB"] = double(drawing.History.MemoryUsed()) / (1 << 20);
+    // What the process's heap grew by over the thousand steps, moves included.
+    state.counters["heap_MB"] = (double(mallinfo2().uordblks) - double(heapBefore)) / (1 << 20);
     state.counters["steps"] = drawing.History.StepCount();
 }
 BENCHMARK(BM_HistoryThousandSteps)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
