@@ -264,10 +264,10 @@ bool TripsOnOvercurrent(BreakerKind kind)
     return kind != ResidualSwitch;
 }
 
-// The slashes of the poles cross the incoming wire between x 14 and 32:
-// clear of the rating, which stands above the wire's start.
-// The N of a switched neutral reads upright only in a lying symbol: a
-// standing one writes it itself.
+// The pole slashes cross the incoming wire between x 15 and 27, clear of the
+// rating that stands above the wire's start. The N of a switched neutral
+// reads upright only in a lying symbol, so a standing one leaves it out here
+// and writes it itself.
 void BreakerSymbol(Ink &k, BreakerKind kind, bool neutralLetter = true)
 {
     const qreal y = 20;
