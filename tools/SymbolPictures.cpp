@@ -311,7 +311,8 @@ BreakerKind BreakerKindOf(const QString &caption)
     if (caption.contains(QStringLiteral("过欠压"))) return Protector;
     if (caption.contains(QStringLiteral("总开关"))) return MainSwitch;
     if (caption.contains(QStringLiteral("1P+N漏电"))) return Residual1PN;
-    if (caption.contains(QStringLiteral("漏电开关"))) return ResidualSwitch;
+    if (caption.contains(QStringLiteral("漏电开关")))
+        return ResidualSwitch;
     if (caption.contains(QStringLiteral("漏电"))) return Residual2P;
     if (caption.startsWith(QStringLiteral("1P+N"))) return OnePoleN;
     if (caption.startsWith(QStringLiteral("2P"))) return TwoPole;

@@ -152,7 +152,8 @@ TGraphRegion TGraphLink::CreateTextRegion()
     FTextLine = layout.Lines().join(u'\n');
     TRect r(0, 0, layout.Width(), layout.Height());
 
-    FTextPosition = QPoint(Mid(FStartPoint.x(), FEndPoint.x()), Mid(FStartPoint.y(), FEndPoint.y()));
+    FTextPosition =
+        QPoint(Mid(FStartPoint.x(), FEndPoint.x()), Mid(FStartPoint.y(), FEndPoint.y()));
     r = r.Offset(FTextPosition.x() - Div(r.Right, 2), FTextPosition.y() - r.Bottom);
 
     const double phi = std::fabs(FAngle) <= Pi / 2 ? FAngle : FAngle - Pi;

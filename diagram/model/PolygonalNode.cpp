@@ -90,8 +90,8 @@ TRect TTriangularNode::GetTextArea() const
     const QVector<QPoint> &p = Vertices();
     if (p.size() != 3)
         return TGraphNode::GetTextArea();
-    return ClipTextArea(TRect(Mid(p[0].x(), p[2].x()), Mid(p[0].y(), p[2].y()),
-                              Mid(p[0].x(), p[1].x()), p[1].y()));
+    return ClipTextArea(
+        TRect(Mid(p[0].x(), p[2].x()), Mid(p[0].y(), p[2].y()), Mid(p[0].x(), p[1].x()), p[1].y()));
 }
 
 QVector<QPoint> TRhomboidalNode::Corners(const TRect &r)

@@ -169,7 +169,7 @@ TEST(BundledDataTest, BreakersOfDifferentKindsDifferBeyondTheirRating)
         // code, pole count, rating and caption are written
         large[icon->Code()] =
             InkWithoutText(picture, QSize(150, 150),
-                              {QRect(0, 0, 64, 20), QRect(12, 70, 130, 40), QRect(0, 118, 150, 32)});
+                           {QRect(0, 0, 64, 20), QRect(12, 70, 130, 40), QRect(0, 118, 150, 32)});
     }
     std::map<QString, QByteArray> standing;
     for (const char16_t *scheme : {u"一室一厅", u"两室一厅", u"三室两厅"}) {
@@ -191,8 +191,8 @@ TEST(BundledDataTest, BreakersOfDifferentKindsDifferBeyondTheirRating)
                 const QString kindA = kindOfCode[a->first], kindB = kindOfCode[b->first];
                 EXPECT_EQ(a->second == b->second, kindA == kindB)
                     << (pictures == &large ? "large " : "standing ") << a->first.toStdString()
-                    << " (" << kindA.toStdString() << ") against " << b->first.toStdString()
-                    << " (" << kindB.toStdString() << ")";
+                    << " (" << kindA.toStdString() << ") against " << b->first.toStdString() << " ("
+                    << kindB.toStdString() << ")";
             }
 }
 

@@ -235,8 +235,8 @@ TEST_F(NodeKindsTest, ShapesAtTheEndsOfTheCoordinateRangeStayWithinTheirBounds)
         for (TGraphObjectClassRef kind : kinds) {
             TGraphNode *node = AddNode(box.Left, box.Top, box.Right, box.Bottom, kind);
             const TRect bounds = node->GetBoundsRect();
-            const std::string name = std::string(kind->Name) + " at " +
-                                     std::to_string(box.Left) + ", " + std::to_string(box.Top);
+            const std::string name = std::string(kind->Name) + " at " + std::to_string(box.Left) +
+                                     ", " + std::to_string(box.Top);
             EXPECT_TRUE(within(bounds, node->GetCenter())) << name;
             if (const auto *polygon = dynamic_cast<TPolygonalNode *>(node)) {
                 for (const QPoint &corner : polygon->Vertices())
