@@ -125,10 +125,11 @@ USERDATA=$ROOT/home/$USERNAME/.local/share/varneth
 import -window root "$OUT/1-started.png"
 
 step "Creating the scheme \"$NAME\" on a bundled floor plan"
-# The window sits at the top left without a window manager; places as laid out
-# on page 0 and the wiring page.
+# The window sits at the top left without a window manager. Page 0 is walked
+# by its Tab order (the name, six data fields, the floor plan's field, then
+# its "..." button); the wiring page is used at the places it lays out.
 xdotool mousemove 372 118 click 1 sleep 0.3 type --delay 40 "$NAME"
-xdotool mousemove 627 234 click 1
+xdotool key --delay 60 Tab Tab Tab Tab Tab Tab Tab Tab space
 timeout 20 xdotool search --sync --name '^打开$' >/dev/null || fail "no floor-plan dialog"
 sleep 0.5
 xdotool type --delay 30 /usr/share/varneth/background/
