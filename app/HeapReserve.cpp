@@ -1,12 +1,13 @@
 #include "HeapReserve.h"
 
+#include "HugePages.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
 
 #if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 #define VARNETH_HEAP_RESERVE 1
 #endif
@@ -23,7 +24,7 @@ constexpr size_t Piece = size_t(16) << 20;
 constexpr size_t FirstWindow = size_t(8) << 20;
 constexpr int GlibcMmapThreshold = 128 * 1024;
 constexpr int GlibcTopPad = 128 * 1024;
-constexpr uintptr_t HugePage = uintptr_t(2) << 20;
+constexpr uintptr_t HugePage = HugePages::Size;
 // A heap chunk's header and the least piece malloc cuts.
 constexpr uintptr_t SmallestPiece = 4 * sizeof(size_t);
 
@@ -35,10 +36,8 @@ uintptr_t HugePageAbove(uintptr_t address)
 // Asks for huge pages over the whole huge pages inside [begin, end).
 void AdviseHuge(uintptr_t begin, uintptr_t end)
 {
-    begin = HugePageAbove(begin);
-    end &= ~(HugePage - 1);
     if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+        HugePages::Advise(reinterpret_cast<const void *>(begin), end - begin);
 }
 
 void Reserve(qint64 bytes)
