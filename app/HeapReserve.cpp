@@ -28,11 +28,6 @@ constexpr uintptr_t HugePage = HugePages::Size;
 // A heap chunk's header and the least piece malloc cuts.
 constexpr uintptr_t SmallestPiece = 4 * sizeof(size_t);
 
-uintptr_t HugePageAbove(uintptr_t address)
-{
-    return (address + HugePage - 1) & ~(HugePage - 1);
-}
-
 // Asks for huge pages over the whole huge pages inside [begin, end).
 void AdviseHuge(uintptr_t begin, uintptr_t end)
 {
@@ -91,7 +86,7 @@ TPadding ForFirstWindow()
     TPadding padding;
     if (probe) {
         const uintptr_t start = uintptr_t(probe);
-        uintptr_t boundary = HugePageAbove(start);
+        uintptr_t boundary = HugePages::Above(start);
         if (boundary - start < SmallestPiece)
             boundary += HugePage;
         AdviseHuge(boundary, boundary + FirstWindow);

@@ -12,6 +12,12 @@ namespace HugePages {
 
 constexpr uintptr_t Size = uintptr_t(2) << 20;
 
+// The first huge-page boundary at or above an address.
+constexpr uintptr_t Above(uintptr_t address)
+{
+    return (address + Size - 1) & ~(Size - 1);
+}
+
 // Asks for huge pages over the whole huge pages inside [begin, begin + bytes).
 // A huge page of which a small page was already touched stays in small
 // pages, so advise memory before writing to it. Does nothing where the
