@@ -1,13 +1,13 @@
 #include "ConfigExport.h"
 
 #include "ConfigItem.h"
+#include "LegendPicture.h"
 #include "XlsxLibrary.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -71,13 +71,7 @@ namespace {
 QByteArray LegendPng(const QImage &picture)
 {
     if (picture.isNull()) return QByteArray();
-    QImage small(20, 20, QImage::Format_RGB32);
-    small.fill(Qt::white);
-    {
-        QPainter painter(&small);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(small.rect(), picture);
-    }
+    const QImage small = LegendPicture::Shrunk(picture, QSize(20, 20));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

@@ -2,9 +2,9 @@
 
 #include "ConfigItem.h"
 #include "GraphFont.h"
+#include "LegendPicture.h"
 
 #include <QHeaderView>
-#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -45,18 +45,6 @@ TConfigListView::TConfigListView(QWidget *parent) : QTreeWidget(parent)
     connect(header(), &QHeaderView::sectionClicked, this, &TConfigListView::SortBy);
 }
 
-QImage TConfigListView::SmallImage(const QImage &picture)
-{
-    QImage small(20, 20, QImage::Format_RGB32);
-    small.fill(Qt::white);
-    if (!picture.isNull()) {
-        QPainter painter(&small);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(small.rect(), picture);
-    }
-    return small;
-}
-
 void TConfigListView::Fill(const std::vector<TConfigItem> &items)
 {
     setUpdatesEnabled(false);
@@ -68,7 +56,7 @@ void TConfigListView::Fill(const std::vector<TConfigItem> &items)
     for (const TConfigItem &item : items) {
         auto *row = new TConfigRow(
             QStringList{QString(), item.Code, item.Caption, QString::number(item.Quantity)});
-        row->setIcon(0, QIcon(QPixmap::fromImage(SmallImage(item.Picture))));
+        row->setIcon(0, QIcon(QPixmap::fromImage(LegendPicture::Shrunk(item.Picture, iconSize()))));
         rows << row;
     }
     addTopLevelItems(rows);

@@ -15,8 +15,6 @@ public:
     explicit TConfigListView(QWidget *parent = nullptr);
 
     void Fill(const std::vector<TConfigItem> &items);
-    // The 20 x 20 image of a legend picture (white when there is none).
-    static QImage SmallImage(const QImage &picture);
 
 private:
     void SortBy(int column);

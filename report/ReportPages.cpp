@@ -3,6 +3,7 @@
 #include "Report.h"
 
 #include "GraphControl.h"
+#include "LegendPicture.h"
 #include "MetafileCanvas.h"
 #include "ReportTexts.h"
 
@@ -167,7 +168,7 @@ void TReport::DrawItem(QPainter &painter, int index, int x, int y) const
 {
     const TConfigItem &item = FConfigItems[index];
     const int h = FRowHeight;
-    if (!item.Picture.isNull()) painter.drawImage(QRect(x, y - 30, h + 30, h + 30), item.Picture);
+    LegendPicture::Draw(painter, QRect(x, y - 30, h + 30, h + 30), item.Picture);
     const int q = 150 + (FPage.width() - 900) / 2;
     Text(painter, x + 150, y, item.Code);
     Text(painter, x + 350, y, item.Caption);
