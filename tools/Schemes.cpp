@@ -228,13 +228,15 @@ void Build(SchemeBuilder &b, const Scheme &scheme)
         b.VerticalWire(lineX - 20, busY, breakerTop - busY);
         StandingBreaker(b, QString::fromUtf8(circuit.breaker), lineX, breakerTop);
         b.VerticalWire(lineX - 20, breakerTop + 100, 50);
+        // One line each for the circuit, its purpose, breaker and cable, as
+        // the narrow column would otherwise break a word across two lines.
         b.Label(lineX - pitch / 2 + 4, breakerTop + 155, pitch - 8,
-                QStringLiteral("WL%1 %2 %3 %4")
+                QStringLiteral("WL%1\n%2\n%3\n%4")
                     .arg(i + 1)
                     .arg(QString::fromUtf8(circuit.purpose), QString::fromUtf8(circuit.rating),
                          QString::fromUtf8(circuit.cable)),
                 taCenter)
-            ->SetHeight(80);
+            ->SetHeight(90);
     }
 
     // The neutral and protective-earth bars, right of the supply.

@@ -9,6 +9,7 @@
 #include "LibraryCheck.h"
 #include "LineNode.h"
 #include "RectangularNode.h"
+#include "TextLayout.h"
 #include "iconstore.h"
 
 #include <QDir>
@@ -245,13 +246,19 @@ TEST_P(SchemeTest, IsASingleLineDiagramWithConsistentRatings)
         EXPECT_GE(RatingOf(device->IconCaption()), main) << device->IconCaption().toStdString();
 
     static const QRegularExpression label(
-        QStringLiteral("^WL(\\d+) \\S+回路\\S* C(\\d+)( 30mA)? BV-3×(2\\.5|4|6|10|16)$"));
+        QStringLiteral("^WL(\\d+)\n\\S+回路\\S*\nC(\\d+)( 30mA)?\nBV-3×(2\\.5|4|6|10|16)$"));
     for (size_t i = 0; i < labels.size(); ++i) {
         const QString text = labels[i]->Text();
         SCOPED_TRACE(text.toStdString());
         const QRegularExpressionMatch match = label.match(text);
         ASSERT_TRUE(match.hasMatch());
         EXPECT_EQ(match.captured(1).toInt(), int(i) + 1);
+        // Each line fits its column whole, and all of them its height.
+        const TGraphNode &node = *labels[i];
+        for (const QString &line : text.split(u'\n'))
+            EXPECT_LE(TTextLayout::TextWidth(node.Font(), line), node.Width() - 2 * node.Margin())
+                << line.toStdString();
+        EXPECT_LE(node.TextRect().Bottom - node.TextRect().Top, node.Height());
         // The breaker standing above the label is the one it names.
         const int centre = labels[i]->Left() + labels[i]->Width() / 2;
         TGraphNode *breaker = nullptr;
