@@ -15,9 +15,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://varneth.example/")
 # The libraries the programs link come from dpkg-shlibdeps; what Qt loads at
 # run time does not show there: the SVG icon engine, the command pictures of
-# the Adwaita theme, a font for the Chinese texts; Qt's own dialogs in Chinese.
+# the Adwaita theme, a font for the Chinese texts and the report's face, whose
+# text reads back from a PDF as it was written; Qt's own dialogs in Chinese.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libxlsxwriter is loaded at run time, so the library scan does not see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libxlsxwriter4, adwaita-icon-theme, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libxlsxwriter4, adwaita-icon-theme, fonts-noto-cjk, fonts-droid-fallback")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

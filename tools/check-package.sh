@@ -45,7 +45,7 @@ need() {
 }
 
 [ "$(id -u)" = 0 ] || fail "run as root"
-need debootstrap:debootstrap Xvfb:xvfb xdotool:xdotool import:imagemagick
+need debootstrap:debootstrap Xvfb:xvfb xdotool:xdotool import:imagemagick pdftotext:poppler-utils
 MIRROR=$(mirror)
 MIRROR=${MIRROR:-http://deb.debian.org/debian}
 
@@ -158,6 +158,14 @@ after=$(stat -c %s "$PROJECT/$NAME.wir")
 as_user varneth-tool bom "/home/$USERNAME/.local/share/varneth/projects/$NAME/$NAME.ini" \
     >"$OUT/bom.csv" || fail "varneth-tool cannot read the saved scheme"
 [ "$(wc -l <"$OUT/bom.csv")" -ge 2 ] || fail "the configuration list is empty"
+# The report's text must read back from the PDF: the installed fonts decide it.
+as_user varneth-tool report "/home/$USERNAME/.local/share/varneth/projects/$NAME/$NAME.ini" \
+    /tmp/report.pdf || fail "varneth-tool cannot write the report"
+pdftotext "$ROOT/tmp/report.pdf" "$OUT/report.txt"
+for text in "方案名称" "$NAME" "产品名称" "配电箱线路图"; do
+    grep -qF "$text" "$OUT/report.txt" || fail "the report's PDF does not read back \"$text\""
+done
 kill -0 "$PROGRAM" || fail "the program ended"
 
-printf '\nThe package installs and works: screenshots and the configuration list in %s\n' "$OUT"
+printf '\nThe package installs and works: screenshots, configuration list and report text in %s\n' \
+    "$OUT"
