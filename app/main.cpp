@@ -1,5 +1,6 @@
 #include "AfterFirstPaint.h"
 #include "AppFolders.h"
+#include "BackingStorePrefault.h"
 #include "GuardedApplication.h"
 #include "HeapReserve.h"
 #include "QtTranslations.h"
@@ -58,5 +59,6 @@ int main(int argc, char *argv[])
     });
     TAfterFirstPaint::ExitIfAsked(window);
     window.showMaximized();
+    TBackingStorePrefault prefault(window);
     return app.exec();
 }
