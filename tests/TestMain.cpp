@@ -12,13 +12,16 @@ using TTestApplication = QApplication;
 
 // Tests run headless: the diagram control is a widget, but is never shown.
 // The workspace's tests run under the program's own application object.
-// What the program keeps in the user's data folder (recovered work, own
-// schemes) goes to a folder of the run's own, never into the real one.
+// What the program keeps in the user's data and cache folders (recovered
+// work, own schemes, drawn pictures) goes to folders of the run's own, never
+// into the real ones.
 int main(int argc, char **argv)
 {
-    const QTemporaryDir userData;
+    const QTemporaryDir userData, userCache;
     if (userData.isValid())
         qputenv("XDG_DATA_HOME", QFile::encodeName(userData.path()));
+    if (userCache.isValid())
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(userCache.path()));
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     TTestApplication app(argc, argv);

@@ -29,16 +29,23 @@ QIcon &TCommandIconEngine::Made()
     return *FMade;
 }
 
-void TCommandIconEngine::DrawAhead(const QSize &size)
+void TCommandIconEngine::DrawAhead(const QSize &size, const TIconCache &cache)
 {
     if (FSvgFile.isEmpty() || FAhead.valid())
         return;
     // The worker reads the file into a renderer of its own and draws into an
     // image, which, unlike a pixmap, may be made on any thread.
-    auto task = std::make_shared<std::packaged_task<QImage()>>([file = FSvgFile, size] {
-        QSvgRenderer renderer(file);
-        return Draw(renderer, size);
-    });
+    auto task =
+        std::make_shared<std::packaged_task<QImage()>>([file = FSvgFile, size, cache] {
+            QImage drawn = cache.Read(file, size);
+            if (drawn.isNull()) {
+                QSvgRenderer renderer(file);
+                drawn = Draw(renderer, size);
+                if (!drawn.isNull())
+                    cache.Write(file, size, drawn);
+            }
+            return drawn;
+        });
     FAheadSize = size;
     FAhead = task->get_future();
     QThreadPool::globalInstance()->start([task] { (*task)(); });

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "IconCache.h"
+
 class QSvgRenderer;
 
 // A command's picture, read and drawn only when a size of it is first shown,
@@ -27,8 +29,9 @@ public:
 
     // Starts drawing an SVG picture at this size (in device pixels) on a
     // worker thread, for a command shown as soon as the window is: the
-    // window's first paint then finds it drawn.
-    void DrawAhead(const QSize &size);
+    // window's first paint then finds it drawn. A picture the cache keeps is
+    // read from it instead, and one drawn is kept there.
+    void DrawAhead(const QSize &size, const TIconCache &cache = TIconCache());
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;

@@ -19,7 +19,7 @@ const QStringList ThemeFolders = {
 
 } // namespace
 
-QIcon Icon(const QString &name, const QSize &drawAhead)
+QIcon Icon(const QString &name, const QSize &drawAhead, const TIconCache &cache)
 {
     if (name.isEmpty())
         return QIcon();
@@ -31,7 +31,7 @@ QIcon Icon(const QString &name, const QSize &drawAhead)
         if (QFileInfo::exists(path)) {
             auto *engine = new TCommandIconEngine(TCommandIconEngine::SvgFile, path);
             if (drawAhead.isValid())
-                engine->DrawAhead(drawAhead);
+                engine->DrawAhead(drawAhead, cache);
             return QIcon(engine);
         }
     }

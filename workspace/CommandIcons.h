@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IconCache.h"
+
 #include <QIcon>
 #include <QString>
 
@@ -8,7 +10,8 @@
 namespace CommandIcons {
 
 // A picture the window shows at once is drawn ahead, on a worker thread, at
-// `drawAhead` (device pixels) when that is given.
-QIcon Icon(const QString &name, const QSize &drawAhead = QSize());
+// `drawAhead` (device pixels) when that is given, or read from the cache.
+QIcon Icon(const QString &name, const QSize &drawAhead = QSize(),
+           const TIconCache &cache = TIconCache());
 
 } // namespace CommandIcons

@@ -381,7 +381,8 @@ QAction *TFrmMain::AddAction(const QString &name, const QString &caption, const 
     action->setStatusTip(hint);
     // The toolbar is in the first window; the menus open later.
     const QSize ahead = ToolbarCommands.contains(name) ? iconSize() * devicePixelRatioF() : QSize();
-    action->setIcon(CommandIcons::Icon(iconName, ahead));
+    static const TIconCache cache = TIconCache::ForUser();
+    action->setIcon(CommandIcons::Icon(iconName, ahead, cache));
     action->setCheckable(checkable);
     action->setChecked(checked);
     FActions[name] = action;
