@@ -9,6 +9,8 @@ QFont TWorkspaceStyle::InterfaceFont()
 {
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+    // As the window's own fonts: no shaping where the script needs none.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

@@ -117,6 +117,10 @@ QFont TFont::WindowFont(int pixelSize)
     // script laid out, milliseconds of the first page's start.
     QFont font(SerifStandIn);
     font.setPixelSize(pixelSize);
+    // Chinese and Latin captions need no shaping: laid out by their glyphs'
+    // advances, the first page's text skips setting up the CJK face's
+    // shaping tables, milliseconds of the start.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
