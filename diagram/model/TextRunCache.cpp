@@ -21,14 +21,68 @@ void TTextRunCache::Draw(QPainter &painter, const TFont &font, const QStringList
         FFont = painter.font();
         FDpi = dpi;
         Prepare(painter, font);
+        FPixels = QImage();
         FValid = true;
     }
+    if (DrawPixels(painter))
+        return;
     painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
+    DrawGlyphs(painter);
+    painter.restore();
+}
+
+void TTextRunCache::DrawGlyphs(QPainter &painter) const
+{
+    painter.setClipRect(FRect, Qt::IntersectClip);
     for (const TLine &line : FShaped)
         for (const QGlyphRun &run : line.Runs)
             painter.drawGlyphRun(line.Origin, run);
-    painter.restore();
+}
+
+QRectF TTextRunCache::GlyphBounds() const
+{
+    QRectF bounds;
+    for (const TLine &line : FShaped)
+        for (const QGlyphRun &run : line.Runs)
+            bounds |= run.boundingRect().translated(line.Origin);
+    return bounds & QRectF(FRect);
+}
+
+bool TTextRunCache::DrawPixels(QPainter &painter)
+{
+    // Larger labels (a high zoom, long texts) would hold much memory for
+    // few of them in view; they are drawn as glyphs.
+    constexpr qint64 MaxPixels = 64 * 64;
+    const QTransform transform = painter.transform();
+    if (transform.type() > QTransform::TxScale || transform.m11() <= 0 || transform.m22() <= 0 ||
+        painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.pen().style() == Qt::NoPen || painter.pen().brush().style() != Qt::SolidPattern)
+        return false;
+    const QRectF bounds = GlyphBounds();
+    if (bounds.isEmpty())
+        return true; // nothing of the text is inside its box
+    // One pixel around the glyphs' boxes takes in what smoothing adds.
+    const QRect area = transform.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (qint64(area.width()) * area.height() > MaxPixels)
+        return false;
+    const TPixelsKey key{transform * QTransform::fromTranslate(-area.left(), -area.top()),
+                         painter.pen().color(), painter.renderHints()};
+    if (FPixels.isNull() || !(FPixelsKey == key) || FPixels.size() != area.size()) {
+        FPixels = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        FPixels.fill(Qt::transparent);
+        QPainter pixels(&FPixels);
+        pixels.setRenderHints(key.Hints);
+        pixels.setTransform(key.Transform);
+        pixels.setFont(painter.font());
+        pixels.setPen(painter.pen());
+        DrawGlyphs(pixels);
+        FPixelsKey = key;
+    }
+    painter.resetTransform();
+    painter.drawImage(area.topLeft(), FPixels);
+    painter.setTransform(transform);
+    return true;
 }
 
 void TTextRunCache::Prepare(QPainter &painter, const TFont &font)
