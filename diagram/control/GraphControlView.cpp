@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
+#include <vector>
 
 // The view: coordinates, zoom, painting and the scroll bars.
 
@@ -330,9 +331,15 @@ void TGraphControl::PaintGrid(QPainter &canvas)
 
 void TGraphControl::DrawObjects(QPainter &canvas)
 {
-    FObjects.ForEach([&canvas](TGraphObject *object) {
+    // One walk over the objects draws the links and picks out the nodes to
+    // paint, so the nodes' turn visits only those: in a large drawing most
+    // objects lie out of view, and visiting each costs a cache miss.
+    std::vector<TGraphObject *> nodes;
+    FObjects.ForEach([&canvas, &nodes](TGraphObject *object) {
         if (object->IsLink())
             object->Draw(canvas);
+        else if (object->NeedsPaint(canvas))
+            nodes.push_back(object);
     });
     const bool linking = FCommandMode == cmLinkNodes && FLinkSourceNode;
     if (FDragLineVisible && (FDragState == dragLinkPoint || linking) && FNewLinkClass) {
@@ -343,10 +350,8 @@ void TGraphControl::DrawObjects(QPainter &canvas)
                                                FDragTargetPoint.x(), FDragTargetPoint.y()));
         canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    FObjects.ForEach([&canvas](TGraphObject *object) {
-        if (!object->IsLink())
-            object->Draw(canvas);
-    });
+    for (TGraphObject *node : nodes)
+        node->Draw(canvas);
     if (FDragLineVisible && linking)
         FLinkSourceNode->DrawMarkers(canvas);
     if (!FHideSelection || hasFocus())
