@@ -1,8 +1,8 @@
 #pragma once
 
 #include "EventErrorReport.h"
-#include "GraphEditRecorder.h"
 #include "GraphColor.h"
+#include "GraphEditRecorder.h"
 #include "GraphFont.h"
 #include "GraphGeometry.h"
 #include "GraphIndex.h"
@@ -417,7 +417,6 @@ private:
     bool FDragLineVisible = false;
     bool FDoubleClickPress = false;
     int FPendingWheelDelta = 0;
-    QImage FBuffer;          // what the window shows, painted off screen
     TRenderedPictures FRenderedPictures;
     QImage FBackgroundImage; // the floor plan in the fastest format to draw
     TRect FDragRect{-1, -1, -1, -1};

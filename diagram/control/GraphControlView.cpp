@@ -245,31 +245,22 @@ void TGraphControl::resizeEvent(QResizeEvent *event)
 
 void TGraphControl::paintEvent(QPaintEvent *)
 {
-    // Only what the window shows is painted off screen, whatever the zoom
-    // and scroll position, then shown in one piece.
-    const QSize size = viewport()->size();
-    if (size.isEmpty())
+    // Painted straight into the window's backing store, which already shows
+    // a frame in one piece; a buffer of our own would only copy it again.
+    if (viewport()->size().isEmpty())
         return;
-    if (FBuffer.size() != size)
-        FBuffer = QImage(size, QImage::Format_RGB32);
-    {
-        QPainter canvas(&FBuffer);
-        canvas.translate(-FHorzScrollBar.Position(), -FVertScrollBar.Position());
-        canvas.scale(FZoom / 100.0, FZoom / 100.0);
-        FWindowCanvas = &canvas;
-        PaintBackground(canvas);
-        DrawObjects(canvas);
-        FWindowCanvas = nullptr;
-    }
-    QPainter window(viewport());
-    window.drawImage(0, 0, FBuffer);
+    QPainter canvas(viewport());
+    canvas.translate(-FHorzScrollBar.Position(), -FVertScrollBar.Position());
+    canvas.scale(FZoom / 100.0, FZoom / 100.0);
+    FWindowCanvas = &canvas;
+    PaintBackground(canvas);
+    DrawObjects(canvas);
+    FWindowCanvas = nullptr;
 }
 
 void TGraphControl::PaintBackground(QPainter &canvas)
 {
-    const QRectF clip = canvas.transform().inverted().mapRect(
-        QRectF(canvas.viewport().isEmpty() ? QRectF(0, 0, FBuffer.width(), FBuffer.height())
-                                           : QRectF(canvas.viewport())));
+    const QRectF clip = canvas.transform().inverted().mapRect(QRectF(canvas.viewport()));
     canvas.fillRect(clip, GraphColor::ToQColor(FColor));
     if (FShowBackground && FBackground.HasGraphic() && !FBackground.Empty()) {
         if (FBackgroundImage.isNull()) {
