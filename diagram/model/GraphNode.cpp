@@ -9,8 +9,7 @@
 
 using GraphMath::Div;
 
-const TGraphObjectClass TGraphNode::Class = {"TGraphNode", &TGraphObject::Class, nullptr,
-                                             nullptr};
+const TGraphObjectClass TGraphNode::Class = {"TGraphNode", &TGraphObject::Class, nullptr, nullptr};
 
 TGraphNode::TGraphNode(TGraphControl *owner) : TGraphObject(owner, false)
 {
@@ -267,7 +266,7 @@ TRect TGraphNode::GetMarkerRect(TGraphMarker marker) const
 
 namespace {
 
-constexpr TGraphMarker NodeHandles[] = {mkLeft,    mkRight,    mkTop,         mkBottom,
+constexpr TGraphMarker NodeHandles[] = {mkLeft,    mkRight,    mkTop,        mkBottom,
                                         mkTopLeft, mkTopRight, mkBottomLeft, mkBottomRight};
 
 } // namespace
@@ -317,7 +316,9 @@ void TGraphNode::DrawText(QPainter &canvas)
     LayOutPendingText();
     if (FTextRect.IsEmpty())
         return;
-    FTextRuns.Draw(canvas, Font(), FTextLines, FTextRect.ToQRect(), TextFormat());
+    if (!FTextRuns)
+        FTextRuns = std::make_unique<TTextRunCache>();
+    FTextRuns->Draw(canvas, Font(), FTextLines, FTextRect.ToQRect(), TextFormat());
 }
 
 void TGraphNode::DrawBackground(QPainter &canvas)

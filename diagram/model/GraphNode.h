@@ -8,6 +8,7 @@
 #include "TextRunCache.h"
 
 #include <QPoint>
+#include <memory>
 #include <optional>
 
 // Base of every node: a rectangle of the diagram with a text laid out in it,
@@ -116,7 +117,9 @@ private:
     mutable std::optional<TPendingLayout> FPendingLayout;
     mutable TRect FTextRect;
     mutable QStringList FTextLines; // the lines of FTextRect, kept for painting
-    TTextRunCache FTextRuns; // their glyphs, shaped once
+    // Their glyphs, shaped once; made at the first paint, so a drawing that
+    // is only loaded and saved does not carry it.
+    std::unique_ptr<TTextRunCache> FTextRuns;
     TPicture FBackground;
     TGraphIndex::TExtentEntry FExtentEntry; // kept by the owner's index
 };
