@@ -54,8 +54,10 @@ bool TTextRunCache::DrawPixels(QPainter &painter)
     // few of them in view; they are drawn as glyphs.
     constexpr qint64 MaxPixels = 64 * 64;
     const QTransform transform = painter.transform();
-    if (transform.type() > QTransform::TxScale || transform.m11() <= 0 || transform.m22() <= 0 ||
-        painter.opacity() != 1 ||
+    // A high-density screen's pixels are finer than the painter's units; the
+    // glyphs are drawn at its own density.
+    if (painter.device()->devicePixelRatio() != 1 || transform.type() > QTransform::TxScale ||
+        transform.m11() <= 0 || transform.m22() <= 0 || painter.opacity() != 1 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         painter.pen().style() == Qt::NoPen || painter.pen().brush().style() != Qt::SolidPattern)
         return false;

@@ -22,9 +22,10 @@ struct TLabel {
 using TShift = QPointF;
 
 QImage Draw(const TFont &font, const TLabel &label, TShift shift,
-            const std::function<void(QPainter &, const QRect &)> &draw)
+            const std::function<void(QPainter &, const QRect &)> &draw, qreal density = 1)
 {
-    QImage image(400, 200, QImage::Format_RGB32);
+    QImage image(QSize(400, 200) * density, QImage::Format_RGB32);
+    image.setDevicePixelRatio(density);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.translate(shift);
@@ -56,14 +57,18 @@ int LargestDifference(const QImage &a, const QImage &b)
 constexpr int EdgeTolerance = 64;
 
 void ExpectAsFresh(TTextRunCache &cache, const TFont &font, const TLabel &label, TShift shift,
-                   const std::string &what)
+                   const std::string &what, qreal density = 1)
 {
-    const QImage cached = Draw(font, label, shift, [&](QPainter &p, const QRect &r) {
-        cache.Draw(p, font, label.Lines, r, label.Format);
-    });
-    const QImage fresh = Draw(font, label, shift, [&](QPainter &p, const QRect &r) {
-        TTextLayout::DrawLines(p, font, label.Lines, r, label.Format);
-    });
+    const QImage cached = Draw(
+        font, label, shift,
+        [&](QPainter &p, const QRect &r) { cache.Draw(p, font, label.Lines, r, label.Format); },
+        density);
+    const QImage fresh = Draw(
+        font, label, shift,
+        [&](QPainter &p, const QRect &r) {
+            TTextLayout::DrawLines(p, font, label.Lines, r, label.Format);
+        },
+        density);
     EXPECT_LE(LargestDifference(cached, fresh), EdgeTolerance) << what;
 }
 
@@ -109,6 +114,8 @@ TEST(TextRunCacheTest, DrawsWhatTheTextDrawsAfresh)
     ExpectAsFresh(cache, font, code, {}, "larger");
     font.SetStyle(fsItalic);
     ExpectAsFresh(cache, font, code, {}, "italic");
+    // On a screen of twice the density the label is as sharp as its glyphs.
+    ExpectAsFresh(cache, font, code, {}, "double density", 2);
 }
 
 TEST(TextRunCacheTest, ToleranceStillCatchesAMisplacedOrRecolouredLabel)
