@@ -21,7 +21,6 @@ void TTextRunCache::Draw(QPainter &painter, const TFont &font, const QStringList
         FFont = painter.font();
         FDpi = dpi;
         Prepare(painter, font);
-        FPixels = QImage();
         FValid = true;
     }
     if (DrawPixels(painter))
@@ -61,11 +60,10 @@ bool TTextRunCache::DrawPixels(QPainter &painter)
         painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         painter.pen().style() == Qt::NoPen || painter.pen().brush().style() != Qt::SolidPattern)
         return false;
-    const QRectF bounds = GlyphBounds();
-    if (bounds.isEmpty())
+    if (FGlyphBounds.isEmpty())
         return true; // nothing of the text is inside its box
     // One pixel around the glyphs' boxes takes in what smoothing adds.
-    const QRect area = transform.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect area = transform.mapRect(FGlyphBounds).toAlignedRect().adjusted(-1, -1, 1, 1);
     if (qint64(area.width()) * area.height() > MaxPixels)
         return false;
     const TPixelsKey key{transform * QTransform::fromTranslate(-area.left(), -area.top()),
@@ -109,4 +107,8 @@ void TTextRunCache::Prepare(QPainter &painter, const TFont &font)
         FShaped.push_back(
             {QPointF(placed.Origin.x(), placed.Origin.y() - line.ascent()), layout.glyphRuns()});
     }
+    // Measured once for the new glyphs, not at every paint; pixels kept of
+    // the old ones are dropped.
+    FGlyphBounds = GlyphBounds();
+    FPixels = QImage();
 }

@@ -60,6 +60,7 @@ private:
     QFont FFont;
     int FDpi = 0;
     std::vector<TLine> FShaped;
+    QRectF FGlyphBounds; // of the shaped glyphs, inside FRect
     TPixelsKey FPixelsKey;
     QImage FPixels; // null when none are kept
 };
