@@ -25,13 +25,13 @@ TGraphObject *TGraphObjectList::Items(int index) const
 
 int TGraphObjectList::IndexOf(const TGraphObject *object) const
 {
-    const auto it = FSlotOf.find(object);
-    return it == FSlotOf.end() ? -1 : IndexOfSlot(it->second);
+    const int slot = FSlotOf.Find(object);
+    return slot < 0 ? -1 : IndexOfSlot(slot);
 }
 
 bool TGraphObjectList::Precedes(const TGraphObject *a, const TGraphObject *b) const
 {
-    return FSlotOf.at(a) < FSlotOf.at(b);
+    return FSlotOf.Find(a) < FSlotOf.Find(b);
 }
 
 void TGraphObjectList::Notify(TGraphObject *object, TGraphListAction action)
@@ -41,8 +41,7 @@ void TGraphObjectList::Notify(TGraphObject *object, TGraphListAction action)
 
 int TGraphObjectList::Add(TGraphObject *object)
 {
-    const auto it = FSlotOf.find(object);
-    if (it != FSlotOf.end()) return IndexOfSlot(it->second);
+    if (const int slot = FSlotOf.Find(object); slot >= 0) return IndexOfSlot(slot);
     Append(object);
     const int index = FCount - 1;
     Notify(object, laAdded);
@@ -51,11 +50,10 @@ int TGraphObjectList::Add(TGraphObject *object)
 
 int TGraphObjectList::Remove(TGraphObject *object)
 {
-    const auto it = FSlotOf.find(object);
-    if (it == FSlotOf.end()) return -1;
-    const int slot = it->second;
+    const int slot = FSlotOf.Find(object);
+    if (slot < 0) return -1;
     const int index = IndexOfSlot(slot);
-    FSlotOf.erase(it);
+    FSlotOf.Erase(object);
     EraseSlot(slot);
     FRemovingIndex = index;
     Notify(object, laRemoved);
@@ -81,7 +79,7 @@ void TGraphObjectList::Move(int fromIndex, int toIndex)
     TGraphObject *object = FSlots[SlotOfIndex(fromIndex)];
     if (toIndex == FCount - 1) {
         // To the end (bring to front): no renumbering needed.
-        FSlotOf.erase(object);
+        FSlotOf.Erase(object);
         EraseSlot(SlotOfIndex(fromIndex));
         Append(object);
     } else if (MoveIntoHole(object, fromIndex, toIndex)) {
@@ -108,12 +106,12 @@ bool TGraphObjectList::MoveIntoHole(TGraphObject *object, int fromIndex, int toI
         return false;
     // Every slot between two neighbours is empty.
     const int hole = before + 1;
-    const int own = FSlotOf.at(object);
+    const int own = FSlotOf.Find(object);
     FSlots[own] = nullptr;
     FenwickAdd(own, -1);
     FSlots[hole] = object;
     FenwickAdd(hole, 1);
-    FSlotOf[object] = hole;
+    FSlotOf.Set(object, hole);
     while (!FSlots.empty() && FSlots.back() == nullptr) {
         FSlots.pop_back();
         FTree.pop_back();
@@ -123,12 +121,11 @@ bool TGraphObjectList::MoveIntoHole(TGraphObject *object, int fromIndex, int toI
 
 int TGraphObjectList::Replace(TGraphObject *oldObject, TGraphObject *newObject)
 {
-    const auto it = FSlotOf.find(oldObject);
-    if (it == FSlotOf.end()) return -1;
-    const int slot = it->second;
-    FSlotOf.erase(it);
+    const int slot = FSlotOf.Find(oldObject);
+    if (slot < 0) return -1;
+    FSlotOf.Erase(oldObject);
     FSlots[slot] = newObject;
-    FSlotOf[newObject] = slot;
+    FSlotOf.Set(newObject, slot);
     return IndexOfSlot(slot);
 }
 
@@ -143,7 +140,7 @@ void TGraphObjectList::DropAll()
 {
     FSlots.clear();
     FTree.assign(1, 0);
-    FSlotOf.clear();
+    FSlotOf.Clear();
     FCount = 0;
 }
 
@@ -152,7 +149,7 @@ void TGraphObjectList::Reserve(int capacity)
     if (capacity <= 0) return;
     FSlots.reserve(capacity);
     FTree.reserve(capacity + 1);
-    FSlotOf.reserve(capacity);
+    FSlotOf.Reserve(capacity);
 }
 
 std::vector<TGraphObject *> TGraphObjectList::Snapshot() const
@@ -168,7 +165,7 @@ void TGraphObjectList::Append(TGraphObject *object)
     if (FTree.empty()) FTree.push_back(0);
     const int slot = int(FSlots.size());
     FSlots.push_back(object);
-    FSlotOf[object] = slot;
+    FSlotOf.Set(object, slot);
     // The new Fenwick node covers the slots (p - lowbit(p), p]; all but the
     // new one are already counted in the prefix sums.
     const int p = slot + 1;
@@ -234,9 +231,10 @@ void TGraphObjectList::Rebuild(std::vector<TGraphObject *> items)
     FSlots = std::move(items);
     FCount = int(FSlots.size());
     FTree.assign(FSlots.size() + 1, 0);
-    FSlotOf.clear();
+    FSlotOf.Clear();
+    FSlotOf.Reserve(FCount);
     for (int slot = 0; slot < FCount; ++slot) {
-        FSlotOf[FSlots[slot]] = slot;
+        FSlotOf.Set(FSlots[slot], slot);
         const int p = slot + 1;
         FTree[p] += 1;
         const int parent = p + LowBit(p);

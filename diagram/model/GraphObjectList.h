@@ -2,10 +2,10 @@
 
 #include "GraphErrors.h"
 #include "GraphTypes.h"
+#include "PointerSlotMap.h"
 
 #include <functional>
 #include <stdexcept>
-#include <unordered_map>
 #include <vector>
 
 class TGraphObject;
@@ -35,7 +35,7 @@ public:
     TGraphObject *First() const { return Items(0); }
     TGraphObject *Last() const { return Items(FCount - 1); }
     int IndexOf(const TGraphObject *object) const;
-    bool Contains(const TGraphObject *object) const { return FSlotOf.count(object) != 0; }
+    bool Contains(const TGraphObject *object) const { return FSlotOf.Contains(object); }
     // Whether a stands before b in the list; both must be in it.
     bool Precedes(const TGraphObject *a, const TGraphObject *b) const;
 
@@ -84,7 +84,7 @@ private:
 
     std::vector<TGraphObject *> FSlots; // nullptr marks a removed item
     std::vector<int> FTree;             // 1-based Fenwick tree over the slots
-    std::unordered_map<const TGraphObject *, int> FSlotOf;
+    TPointerSlotMap FSlotOf;
     int FCount = 0;
     int FRemovingIndex = -1;
     TChangeHandler FOnChange;
