@@ -6,8 +6,9 @@
 #include "GraphStreamNames.h"
 #include "GraphStreamableObject.h"
 
+#include <array>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 using namespace GraphStreamNames;
 
@@ -300,14 +301,60 @@ TGraphLink &Link(TGraphStreamableObject &c)
     return *static_cast<TGraphLink *>(c.G());
 }
 
-using TPropertyMap = std::unordered_map<std::string_view, Property>;
+// The properties by path, looked up without regard to case for every value
+// of every object read: an open-addressed table whose hash is taken while
+// the path is lowered, in one pass over its bytes.
+class TPropertyTable {
+public:
+    TPropertyTable(std::initializer_list<std::pair<std::string_view, Property>> properties)
+        : FEntries(properties)
+    {
+        for (const auto &entry : FEntries) {
+            size_t position = Hash(entry.first) & Mask;
+            while (FSlots[position])
+                position = (position + 1) & Mask;
+            FSlots[position] = &entry;
+        }
+    }
+
+    const Property *Find(QByteArrayView path) const
+    {
+        char lower[256];
+        if (path.size() > qsizetype(sizeof lower))
+            return nullptr;
+        for (qsizetype i = 0; i < path.size(); ++i) {
+            const char c = path[i];
+            lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+        const std::string_view key(lower, size_t(path.size()));
+        for (size_t position = Hash(key) & Mask; FSlots[position]; position = (position + 1) & Mask)
+            if (FSlots[position]->first == key)
+                return &FSlots[position]->second;
+        return nullptr;
+    }
+
+private:
+    static constexpr size_t Mask = 127; // over twice as many slots as properties
+
+    // FNV-1a.
+    static size_t Hash(std::string_view text)
+    {
+        uint32_t hash = 2166136261u;
+        for (const char c : text)
+            hash = (hash ^ uint8_t(c)) * 16777619u;
+        return hash;
+    }
+
+    const std::vector<std::pair<std::string_view, Property>> FEntries;
+    std::array<const std::pair<std::string_view, Property> *, Mask + 1> FSlots{};
+};
 
 // Every property a block may carry, by its lower-case path.
-const TPropertyMap &Properties()
+const TPropertyTable &Properties()
 {
     using R = TPropertyReader;
     using C = TGraphStreamableObject;
-    static const TPropertyMap properties = {
+    static const TPropertyTable properties = {
         {"id", {Any, [](R &v, C &c) { c.SetID(uint32_t(v.Integer())); }}},
         {"name", {Any, [](R &v, C &c) { c.SetName(v.Text()); }}},
         {"tag", {Any, [](R &v, C &c) { c.SetTag(int32_t(v.Integer())); }}},
@@ -338,10 +385,8 @@ const TPropertyMap &Properties()
         {"g.iconcaption", {Any, [](R &v, C &c) { c.G()->SetIconCaption(v.Text()); }}},
         {"g.iconsystem", {Any, [](R &v, C &c) { c.G()->SetIconSystem(v.Text()); }}},
         {"g.icontype", {Any, [](R &v, C &c) { c.G()->SetIconType(v.Text()); }}},
-        {"g.iconsmallimagepath",
-         {Any, [](R &v, C &c) { c.G()->SetIconSmallImagePath(v.Text()); }}},
-        {"g.iconlargeimagepath",
-         {Any, [](R &v, C &c) { c.G()->SetIconLargeImagePath(v.Text()); }}},
+        {"g.iconsmallimagepath", {Any, [](R &v, C &c) { c.G()->SetIconSmallImagePath(v.Text()); }}},
+        {"g.iconlargeimagepath", {Any, [](R &v, C &c) { c.G()->SetIconLargeImagePath(v.Text()); }}},
         {"g.iconcomment", {Any, [](R &v, C &c) { c.G()->SetIconComment(v.Text()); }}},
         {"g.left", {NodeOnly, [](R &v, C &c) { Node(c).SetLeft(int(v.Integer())); }}},
         {"g.top", {NodeOnly, [](R &v, C &c) { Node(c).SetTop(int(v.Integer())); }}},
@@ -365,8 +410,7 @@ const TPropertyMap &Properties()
          {LinkOnly, [](R &v, C &c) { Link(c).SetArrowSize(TArrowSize(v.Integer())); }}},
         {"g.fromnode",
          {LinkOnly, [](R &v, C &c) { Link(c).SetFromNodeID(uint32_t(v.Integer())); }}},
-        {"g.tonode",
-         {LinkOnly, [](R &v, C &c) { Link(c).SetToNodeID(uint32_t(v.Integer())); }}},
+        {"g.tonode", {LinkOnly, [](R &v, C &c) { Link(c).SetToNodeID(uint32_t(v.Integer())); }}},
     };
     return properties;
 }
@@ -397,9 +441,9 @@ QByteArray UnknownPart(const QByteArray &path, bool isLink)
     QByteArray prefix;
     for (const QByteArray &part : parts) {
         prefix = prefix.isEmpty() ? part.toLower() : prefix + '.' + part.toLower();
-        const auto it = Properties().find(std::string_view(prefix.constData(), prefix.size()));
-        const bool known = IsObjectPath(prefix, isLink) ||
-                           (it != Properties().end() && Applies(it->second.kind, isLink));
+        const Property *property = Properties().Find(prefix);
+        const bool known =
+            IsObjectPath(prefix, isLink) || (property && Applies(property->kind, isLink));
         if (!known)
             return part;
     }
@@ -409,14 +453,8 @@ QByteArray UnknownPart(const QByteArray &path, bool isLink)
 void ReadProperty(TValueReader &reader, TGraphStreamableObject &carrier, QByteArrayView name)
 {
     const bool isLink = carrier.G()->IsLink();
-    // Paths are at most 255 bytes; lowered in place of an allocation.
-    char lower[256];
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    }
-    const auto it = Properties().find(std::string_view(lower, size_t(name.size())));
-    if (it == Properties().end() || !Applies(it->second.kind, isLink)) {
+    const Property *property = Properties().Find(name);
+    if (!property || !Applies(property->kind, isLink)) {
         const QByteArray path = name.toByteArray();
         if (IsObjectPath(path.toLower(), isLink))
             PropertyError(path, QStringLiteral("Invalid property value"));
@@ -425,7 +463,7 @@ void ReadProperty(TValueReader &reader, TGraphStreamableObject &carrier, QByteAr
     }
     TPropertyReader value(reader, reader.ReadTag());
     try {
-        it->second.set(value, carrier);
+        property->set(value, carrier);
     } catch (const InvalidValue &) {
         PropertyError(name.toByteArray(), QStringLiteral("Invalid property value"));
     }
