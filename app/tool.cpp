@@ -17,6 +17,7 @@
 #include <QSvgGenerator>
 #include <QTextStream>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <map>
@@ -35,6 +36,21 @@ QTextStream &Err()
 {
     static QTextStream err(stderr);
     return err;
+}
+
+// Ends the process once a command's work is done and written, leaving a
+// large diagram's memory to go back with the process: freeing 100,000
+// objects one by one takes longer than all the rest of the exit. The
+// sanitizer build frees them, so that its leak check still sees the diagram.
+int EndKeepingMemory(int status)
+{
+#ifndef __SANITIZE_ADDRESS__
+    Out().flush();
+    Err().flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+    return status;
 }
 
 // dump FILE: the objects of a diagram file, one JSON object per line.
@@ -62,8 +78,7 @@ int Dump(const QStringList &args)
             write();
     });
     write();
-    std::fflush(stdout);
-    return 0;
+    return EndKeepingMemory(0);
 }
 
 // resave IN OUT: loads a diagram file and saves it again.
@@ -77,7 +92,7 @@ int Resave(const QStringList &args)
     TGraphControl graph;
     graph.LoadFromFile(args[0]);
     graph.SaveToFile(args[1]);
-    return 0;
+    return EndKeepingMemory(0);
 }
 
 // export DIAGRAM OUT [--background PICTURE] [--zoom PERCENT]: the drawing
