@@ -108,11 +108,8 @@ TGraphControl::TGraphControl(QWidget *parent) : QAbstractScrollArea(parent)
         [this](TGraphObjectList *list, TGraphObject *object, TGraphListAction action) {
             SelectedObjectsChanged(list, object, action);
         });
-    FFont.SetOnChange([this](TGraphicsObject *) { FontChanged(); });
-    FBackground.SetOnChange([this](TGraphicsObject *) {
-        FBackgroundImage = QImage();
-        viewport()->update();
-    });
+    FFont.SetOwner(this);
+    FBackground.SetOwner(this);
     setFocusPolicy(Qt::StrongFocus);
     setFrameStyle(QFrame::NoFrame);
     setAcceptDrops(true);
@@ -133,10 +130,10 @@ TGraphControl::~TGraphControl()
     FDestroying = true;
     FEditRecorder = nullptr;
     FDragEdit = nullptr;
-    FBackground.SetOnChange(nullptr);
+    FBackground.SetOwner(nullptr);
     FBackground.Clear();
     Clear();
-    FFont.SetOnChange(nullptr);
+    FFont.SetOwner(nullptr);
     FObjects.SetOnChange(nullptr);
     FSelectedObjects.SetOnChange(nullptr);
 }
@@ -320,6 +317,16 @@ void TGraphControl::changeEvent(QEvent *event)
         TGraphUpdateGuard batch(this);
         FObjects.ForEach([](TGraphObject *object) { object->UpdateTextLayout(true, 0, 0); });
     }
+}
+
+void TGraphControl::GraphicsChanged(TGraphicsObject *sender)
+{
+    if (sender == &FFont) {
+        FontChanged();
+        return;
+    }
+    FBackgroundImage = QImage();
+    viewport()->update();
 }
 
 void TGraphControl::FontChanged()

@@ -52,7 +52,7 @@ using TContextPopupEvent =
 // area, reading order, the text measuring canvas) and the application sets
 // both on it; it constructs and works without ever being shown, so the
 // document operations run headless in tests and in the command-line tool.
-class TGraphControl : public QAbstractScrollArea {
+class TGraphControl : public QAbstractScrollArea, private TGraphicsOwner {
     Q_OBJECT
 
 public:
@@ -360,6 +360,8 @@ private:
     void SelectedObjectsChanged(TGraphObjectList *list, TGraphObject *object,
                                 TGraphListAction action);
     void ObjectRemoved(TGraphObject *object);
+    // A change of the default font or the background picture.
+    void GraphicsChanged(TGraphicsObject *sender) override;
     void FontChanged();
 
     TFont FFont;

@@ -15,12 +15,12 @@ TGraphNode::TGraphNode(TGraphControl *owner) : TGraphObject(owner, false)
 {
     FMargin = 8;
     FAlignment = taCenter;
-    FBackground.SetOnChange([this](TGraphicsObject *) { BackgroundChanged(); });
+    FBackground.SetOwner(this);
 }
 
 TGraphNode::~TGraphNode()
 {
-    FBackground.SetOnChange(nullptr);
+    FBackground.SetOwner(nullptr);
 }
 
 void TGraphNode::SetLeft(int value)
@@ -77,11 +77,6 @@ void TGraphNode::SetBackground(const TPicture &picture)
 {
     if (&picture != &FBackground)
         FBackground.Assign(picture);
-}
-
-void TGraphNode::BackgroundChanged()
-{
-    Changed(true);
 }
 
 void TGraphNode::SetBounds(int left, int top, int width, int height)

@@ -81,7 +81,6 @@ protected:
 
 private:
     friend class TGraphIndex;
-    void BackgroundChanged();
     // Lays the text out in an area of a node at a position: the text
     // rectangle and its lines.
     TRect LayoutText(QStringList *lines, const TRect &area, const TTextFormat &format, int left,

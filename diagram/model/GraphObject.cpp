@@ -14,19 +14,18 @@ TGraphObject::TGraphObject(TGraphControl *owner, bool isLink)
 {
     FID = owner->UnusedID(1);
     FOwner = owner;
-    const auto styleChanged = [this](TGraphicsObject *sender) { StyleChanged(sender); };
-    FFont.SetOnChange(styleChanged);
-    FBrush.SetOnChange(styleChanged);
-    FPen.SetOnChange(styleChanged);
+    FFont.SetOwner(this);
+    FBrush.SetOwner(this);
+    FPen.SetOwner(this);
     FVisible = true;
     SyncFontFromOwner();
 }
 
 TGraphObject::~TGraphObject()
 {
-    FFont.SetOnChange(nullptr);
-    FBrush.SetOnChange(nullptr);
-    FPen.SetOnChange(nullptr);
+    FFont.SetOwner(nullptr);
+    FBrush.SetOwner(nullptr);
+    FPen.SetOwner(nullptr);
 }
 
 void TGraphObject::Free()
@@ -201,7 +200,7 @@ void TGraphObject::SyncFontFromOwner()
     FFont.Assign(FOwner->Font());
 }
 
-void TGraphObject::StyleChanged(TGraphicsObject *sender)
+void TGraphObject::GraphicsChanged(TGraphicsObject *sender)
 {
     if (sender == &FFont) {
         UpdateTextLayout(true, 0, 0);

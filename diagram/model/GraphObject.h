@@ -31,7 +31,7 @@ public:
 // Objects are destroyed with Free(), never with a plain delete from outside:
 // Free() first takes the object out of its diagram while it is still whole,
 // so that the owner's handlers and the dependent links see a complete object.
-class TGraphObject {
+class TGraphObject : public TGraphicsOwner {
 public:
     static const TGraphObjectClass Class;
     virtual TGraphObjectClassRef ClassType() const { return &Class; }
@@ -140,7 +140,8 @@ protected:
 
     // Applies the object's brush and pen to a painter, as Draw does.
     void PrepareCanvas(QPainter &canvas) const;
-    virtual void StyleChanged(TGraphicsObject *sender);
+    // A change of the font, brush or pen.
+    void GraphicsChanged(TGraphicsObject *sender) override;
 
 private:
     friend class TGraphControl;

@@ -30,7 +30,7 @@ public:
     enum Format { None, Bitmap, Jpeg, Icon, Metafile };
 
     TPicture();
-    ~TPicture() override;
+    ~TPicture();
 
     // Whether the holder has a picture of some class (it may still be empty).
     bool HasGraphic() const { return FFormat != None; }
