@@ -62,9 +62,16 @@ public:
     // Calls visit(object) for each item in order; the list must not change meanwhile.
     template <typename Visit> void ForEach(Visit visit) const
     {
-        for (TGraphObject *object : FSlots)
-            if (object)
+        // Objects lie apart in memory and a walk reads little of each: the
+        // ones a few steps ahead are fetched while this one is visited.
+        constexpr size_t Ahead = 8;
+        const size_t count = FSlots.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + Ahead < count)
+                __builtin_prefetch(FSlots[i + Ahead]);
+            if (TGraphObject *object = FSlots[i])
                 visit(object);
+        }
     }
 
     void SetOnChange(TChangeHandler handler) { FOnChange = std::move(handler); }
