@@ -74,7 +74,10 @@ void SelectBrush(QPainter &canvas, const TBrush &brush)
 
 void SelectFont(QPainter &canvas, const TFont &font)
 {
-    canvas.setFont(font.ToQFont());
+    // Setting a font resolves and copies it even when it is the painter's
+    // already, as it is for most labels of a drawing in turn.
+    if (canvas.font() != font.ToQFont())
+        canvas.setFont(font.ToQFont());
     QPen pen = canvas.pen();
     pen.setColor(GraphColor::ToQColor(font.Color()));
     if (pen.style() == Qt::NoPen)
