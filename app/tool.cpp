@@ -78,6 +78,11 @@ int Dump(const QStringList &args)
             write();
     });
     write();
+    // A full disk or a closed pipe must not pass for a complete dump.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Err() << "varneth-tool: cannot write the output\n";
+        return EndKeepingMemory(1);
+    }
     return EndKeepingMemory(0);
 }
 
