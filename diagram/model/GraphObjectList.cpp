@@ -50,10 +50,9 @@ int TGraphObjectList::Add(TGraphObject *object)
 
 int TGraphObjectList::Remove(TGraphObject *object)
 {
-    const int slot = FSlotOf.Find(object);
+    const int slot = FSlotOf.Take(object);
     if (slot < 0) return -1;
     const int index = IndexOfSlot(slot);
-    FSlotOf.Erase(object);
     EraseSlot(slot);
     FRemovingIndex = index;
     Notify(object, laRemoved);
@@ -79,7 +78,7 @@ void TGraphObjectList::Move(int fromIndex, int toIndex)
     TGraphObject *object = FSlots[SlotOfIndex(fromIndex)];
     if (toIndex == FCount - 1) {
         // To the end (bring to front): no renumbering needed.
-        FSlotOf.Erase(object);
+        FSlotOf.Take(object);
         EraseSlot(SlotOfIndex(fromIndex));
         Append(object);
     } else if (MoveIntoHole(object, fromIndex, toIndex)) {
@@ -121,9 +120,8 @@ bool TGraphObjectList::MoveIntoHole(TGraphObject *object, int fromIndex, int toI
 
 int TGraphObjectList::Replace(TGraphObject *oldObject, TGraphObject *newObject)
 {
-    const int slot = FSlotOf.Find(oldObject);
+    const int slot = FSlotOf.Take(oldObject);
     if (slot < 0) return -1;
-    FSlotOf.Erase(oldObject);
     FSlots[slot] = newObject;
     FSlotOf.Set(newObject, slot);
     return IndexOfSlot(slot);

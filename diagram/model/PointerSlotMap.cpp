@@ -39,13 +39,14 @@ void TPointerSlotMap::Set(const void *key, int slot)
     entry.slot = slot;
 }
 
-bool TPointerSlotMap::Erase(const void *key)
+int TPointerSlotMap::Take(const void *key)
 {
     if (FEntries.empty())
-        return false;
+        return -1;
     size_t hole = Probe(key);
     if (!FEntries[hole].key)
-        return false;
+        return -1;
+    const int slot = FEntries[hole].slot;
     // Backward shift: later entries of the run whose home does not lie
     // between the hole and themselves move into it, so no marker of a
     // removed key is ever left to slow later searches.
@@ -60,7 +61,7 @@ bool TPointerSlotMap::Erase(const void *key)
     }
     FEntries[hole] = TEntry();
     --FSize;
-    return true;
+    return slot;
 }
 
 void TPointerSlotMap::Clear()

@@ -16,8 +16,8 @@ public:
     bool Contains(const void *key) const { return Find(key) >= 0; }
     // Stores or replaces the slot for key.
     void Set(const void *key, int slot);
-    // Forgets key; false when it was not there.
-    bool Erase(const void *key);
+    // Forgets key and returns the slot it had, or -1 when it was not there.
+    int Take(const void *key);
     // Forgets every key and gives the table's memory back.
     void Clear();
     // Room for count keys without growing.

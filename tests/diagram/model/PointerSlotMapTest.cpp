@@ -38,7 +38,10 @@ TEST(PointerSlotMapTest, AgreesWithAStandardMapThroughRandomChanges)
         for (int step = 0; step < keys * 20; ++step) {
             const void *key = Address(int(random() % uint32_t(keys)));
             if (random() % 3 == 0) {
-                EXPECT_EQ(map.Erase(key), expected.erase(key) == 1);
+                const auto it = expected.find(key);
+                EXPECT_EQ(map.Take(key), it == expected.end() ? -1 : it->second);
+                if (it != expected.end())
+                    expected.erase(it);
             } else {
                 map.Set(key, step);
                 expected[key] = step;
@@ -54,7 +57,7 @@ TEST(PointerSlotMapTest, EmptyClearedAndReservedTablesAnswerAbsentKeys)
 {
     TPointerSlotMap map;
     EXPECT_EQ(map.Find(Address(1)), -1);
-    EXPECT_FALSE(map.Erase(Address(1)));
+    EXPECT_EQ(map.Take(Address(1)), -1);
     map.Reserve(1000);
     EXPECT_FALSE(map.Contains(Address(1)));
     for (int i = 0; i < 1000; ++i)
