@@ -342,7 +342,7 @@ void TGraphControl::DrawObjects(QPainter &canvas)
         canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     for (TGraphObject *node : nodes)
-        node->Draw(canvas);
+        node->DrawInView(canvas);
     if (FDragLineVisible && linking)
         FLinkSourceNode->DrawMarkers(canvas);
     if (!FHideSelection || hasFocus())

@@ -179,8 +179,12 @@ void TGraphObject::PrepareCanvas(QPainter &canvas) const
 
 void TGraphObject::Draw(QPainter &canvas)
 {
-    if (!NeedsPaint(canvas))
-        return;
+    if (NeedsPaint(canvas))
+        DrawInView(canvas);
+}
+
+void TGraphObject::DrawInView(QPainter &canvas)
+{
     PrepareCanvas(canvas);
     DrawBody(canvas);
     if (!FText.isEmpty()) {

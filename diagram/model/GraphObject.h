@@ -157,6 +157,9 @@ private:
         QString Comment;
     };
     const TSymbolFields &Symbol() const;
+    // Draw for an object already found in view: the owner's paint picks the
+    // nodes out by NeedsPaint and does not ask again for each.
+    void DrawInView(QPainter &canvas);
     void SetSymbolField(QString TSymbolFields::*field, const QString &value);
 
     // The fields every hit test and paint reads come first, so that walking
