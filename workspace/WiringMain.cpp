@@ -151,21 +151,37 @@ void TFrmMain::FormCreate()
     PaletteTag = -1;
     DropPending = false;
     ActiveGraph = gcWiring;
-    try {
-        // Read here, not on a thread of its own: the library takes about a
-        // millisecond to read, less than starting a thread costs.
-        IconStore = std::make_unique<TIconstore>(AppPath + QStringLiteral("iconstore.xml"));
-    } catch (const std::exception &error) {
-        // The window still works on drawings, without a library.
-        ShowError(QString::fromStdString(error.what()));
-    }
-    ConfigItems = std::make_unique<TConfigList>(IconStore.get(), AppPath);
-    if (IconStore && FStart == TStart::Complete)
+    // The first page shows nothing of the library: a start that shows it
+    // first reads the library once the window is up (FinishStart).
+    if (FStart == TStart::Complete && Library())
         Run([this] { FillPalettes(); });
-    else if (IconStore)
+    else if (FStart != TStart::Complete)
         FPalettesPending = true;
     SetProjectOpen(false);
     ResetProject();
+}
+
+TIconstore *TFrmMain::Library()
+{
+    if (FLibraryRead)
+        return IconStore.get();
+    FLibraryRead = true;
+    try {
+        // Read on the main thread: the library takes about a millisecond to
+        // read, less than starting a thread costs.
+        IconStore = std::make_unique<TIconstore>(AppPath + QStringLiteral("iconstore.xml"));
+    } catch (const std::exception &error) {
+        // Reported once; the window still works on drawings, without a library.
+        ShowError(QString::fromStdString(error.what()));
+    }
+    ConfigItems = std::make_unique<TConfigList>(IconStore.get(), AppPath);
+    return IconStore.get();
+}
+
+TConfigList &TFrmMain::Configuration()
+{
+    Library();
+    return *ConfigItems;
 }
 
 void TFrmMain::SetUpDiagrams()

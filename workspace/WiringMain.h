@@ -90,6 +90,11 @@ public:
     bool ProjectOpen = false;
     // The configuration list, rebuilt whenever it is shown or printed.
     std::unique_ptr<TConfigList> ConfigItems;
+    // The symbol library, read the first time it is needed; null when it
+    // could not be read (reported then, once).
+    TIconstore *Library();
+    // ConfigItems, made with the library.
+    TConfigList &Configuration();
 
     void SetProjectOpen(bool value);
     void SetModified(bool value);
@@ -377,6 +382,7 @@ private:
     bool FSchemesListed = false;
     TStart FStart;
     bool FPalettesPending = false; // filled by FinishStart
+    bool FLibraryRead = false;
     bool FPlacingSymbol = false; // a drop is inserting a symbol it has the picture of
     std::unique_ptr<QPrinter> FPrinter;
     std::unique_ptr<IUserDialogs> FOwnDialogs;

@@ -137,7 +137,7 @@ private:
 
 void TFrmMain::DropSymbol(TGraphControl *graph, const QPoint &dropPoint)
 {
-    if (!IconStore)
+    if (!Library())
         return;
     const IXMLIconType *icon = IconStore->Icon(PaletteTag);
     // An appliance or a lamp brings the switch or socket it is used with.

@@ -256,7 +256,7 @@ void TFrmMain::gcWiringMouseMove(TGraphControl *sender, const QPoint &clientPoin
 
 void TFrmMain::timerTimer()
 {
-    if (!HintArmed || !HintNode || HintNode->Tag() < 0 || HintNode->Tag() > 9998 || !IconStore) {
+    if (!HintArmed || !HintNode || HintNode->Tag() < 0 || HintNode->Tag() > 9998 || !Library()) {
         timer->stop();
         return;
     }

@@ -19,13 +19,13 @@
 
 void TFrmMain::BuildConfigList()
 {
-    ConfigItems->BuildConfigList(*gcWiring, *gcGuard);
+    Configuration().BuildConfigList(*gcWiring, *gcGuard);
 }
 
 void TFrmMain::TabSheet3Show()
 {
     BuildConfigList();
-    ConfigListView()->Fill(ConfigItems->Items());
+    ConfigListView()->Fill(Configuration().Items());
 }
 
 QString TFrmMain::ConfigExportFilter()
@@ -39,7 +39,7 @@ void TFrmMain::actFileExportConfigExecute()
     if (name.isEmpty()) return;
     if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".csv");
     BuildConfigList();
-    ConfigExport::Write(ConfigItems->Items(), name);
+    ConfigExport::Write(Configuration().Items(), name);
 }
 
 // --- Report ---
@@ -49,7 +49,7 @@ TReportInput TFrmMain::ReportInput()
     TReportInput input;
     input.Wiring = gcWiring;
     input.Guard = gcGuard;
-    input.Library = IconStore.get();
+    input.Library = Library();
     input.AppPath = AppPath;
     input.Scheme = {EdtProjectName->text(),   EdtCustomerName->text(),
                     EdtCustomerPhone->text(), EdtCustomerAddress->text(),

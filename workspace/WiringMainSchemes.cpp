@@ -83,7 +83,8 @@ void TFrmMain::FinishStart()
         SetUpPalettes();
     if (FPalettesPending) {
         FPalettesPending = false;
-        Run([this] { FillPalettes(); });
+        if (Library())
+            Run([this] { FillPalettes(); });
     }
     if (!FSchemesListed) {
         FSchemesListed = true;

@@ -1,6 +1,7 @@
 #include "WorkspaceTestSupport.h"
 
 #include "GraphNode.h"
+#include "ConfigListView.h"
 #include "NavBar.h"
 #include "ViewHint.h"
 #include "WiringAbout.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -683,6 +685,7 @@ protected:
 
 TEST_F(ShownPageFirstTest, FillsThePalettesAndListsTheSchemesAfterTheFirstPaint)
 {
+    EXPECT_EQ(Window->IconStore, nullptr) << "the library is not read yet";
     EXPECT_EQ(Window->navBarWiring->GroupCount(), 0) << "not yet";
     EXPECT_EQ(Window->FrmHelp, nullptr) << "not yet";
     EXPECT_EQ(Window->FrmCustomer, nullptr) << "not yet";
@@ -708,6 +711,36 @@ TEST_F(ShownPageFirstTest, ThePageAreaIsInTheSerifFaceFromTheStart)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
     EXPECT_EQ(QFontInfo(Window->PageControl->font()).family(), QStringLiteral("Noto Serif CJK SC"));
     EXPECT_EQ(QFontInfo(Window->PageControl->font()).pixelSize(), 13);
+}
+
+// Whatever needs the library before the window is up reads it then.
+TEST_F(ShownPageFirstTest, TheConfigurationListShownBeforeThatHasTheLibrary)
+{
+    Window->PageControl->setCurrentIndex(3);
+    ASSERT_NE(Window->IconStore, nullptr);
+    EXPECT_EQ(Window->Library(), Window->IconStore.get());
+    EXPECT_EQ(Window->IconStore->IconCount(), int(std::size(SmallLibrary)));
+    EXPECT_EQ(Window->ConfigListView()->topLevelItemCount(), 0);
+}
+
+TEST_F(ShownPageFirstTest, ALibraryThatCannotBeReadIsReportedOnceAfterTheFirstPaint)
+{
+    Window.reset();
+    QFile::remove(App + QStringLiteral("iconstore.xml"));
+    Window = std::make_unique<TFrmMain>(TAppFolders::Same(App), &Dialogs, nullptr,
+                                        TFrmMain::TStart::ShownPageFirst);
+    EXPECT_TRUE(Dialogs.Messages.empty()) << "nothing said before the window is up";
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Icon, IUserDialogs::Error);
+    // Asked again, it is not read or reported again; the window goes on
+    // without palettes and with an empty configuration list.
+    EXPECT_EQ(Window->Library(), nullptr);
+    Window->PageControl->setCurrentIndex(3);
+    EXPECT_EQ(Dialogs.Messages.size(), 1u) << Dialogs.Texts().join(u" | ").toStdString();
+    EXPECT_EQ(Window->ImageListSmallNav->Count(), 6) << "no symbol pictures";
 }
 
 TEST_F(ShownPageFirstTest, HelpAskedForBeforeThatIsShown)
