@@ -52,7 +52,32 @@ void TReport::Bold(QPainter &painter, bool bold) const
 void TReport::Text(QPainter &painter, int x, int y, const QString &text) const
 {
     const QFontMetricsF metrics(painter.font(), painter.device());
-    painter.drawText(QPointF(x, y + metrics.ascent()), text);
+    DrawText(painter, QPointF(x, y + metrics.ascent()), text);
+}
+
+void TReport::DrawText(QPainter &painter, const QPointF &baseline, const QString &text)
+{
+    const QTransform transform = painter.transform();
+    const bool scaledImage = painter.device() && painter.device()->devType() == QInternal::Image &&
+                             transform.type() == QTransform::TxScale;
+    if (!painter.font().bold() || !scaledImage) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    // The report face has no bold of its own. Qt thickens a glyph for the
+    // font's size before the painter's scale applies, so on the preview (a
+    // third of a pixel to the unit) bold text came out three times too heavy
+    // to read. Drawn at its size in pixels, it is thickened for that size.
+    QFont font = painter.font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * transform.m22());
+    else
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * transform.m22()))));
+    painter.save();
+    painter.resetTransform();
+    painter.setFont(font);
+    painter.drawText(transform.map(baseline), text);
+    painter.restore();
 }
 
 int TReport::TextHeight(QPainter &painter, const QString &text) const

@@ -69,6 +69,9 @@ public:
 
     // The report font for a painter's device, fontUnits page units high.
     static void SetFont(QPainter &painter, double fontUnits, bool bold);
+    // Draws text in the painter's font from the left end of its baseline;
+    // bold text on a scaled image keeps the weight it has on paper.
+    static void DrawText(QPainter &painter, const QPointF &baseline, const QString &text);
 
 private:
     // One page of the configuration list: rows [FirstRow, FirstRow +

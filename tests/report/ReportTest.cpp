@@ -448,4 +448,44 @@ TEST(ReportOutputTest, WithoutAPrinterToAskThePreviewUsesTheFallbackPage)
     EXPECT_EQ(ReportOutput::PreviewPage(&pdf), TReport::FallbackPage) << "a PDF file is no printer";
 }
 
+// Dark pixels of a line of report text drawn by draw on a white image.
+template <typename TDraw> int Ink(TDraw draw)
+{
+    QImage image(400, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        draw(painter);
+    }
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    return ink;
+}
+
+// The preview draws the page scaled to about a third; the report face's
+// bold is made by Qt, and must come out as heavy as at that size unscaled.
+TEST(ReportOutputTest, BoldTextOnThePreviewWeighsAsOnPaper)
+{
+    const QString text = QStringLiteral("方案名称：测试方案 客户地址");
+    const double scale = 800.0 / TReport::FallbackPage.width();
+    const double units = TReport::PreviewFontUnits;
+    const auto scaled = [&](bool bold) {
+        return Ink([&](QPainter &painter) {
+            painter.scale(scale, scale);
+            TReport::SetFont(painter, units, bold);
+            TReport::DrawText(painter, QPointF(10, 30) / scale, text);
+        });
+    };
+    const int unscaledBold = Ink([&](QPainter &painter) {
+        TReport::SetFont(painter, units * scale, true);
+        TReport::DrawText(painter, QPointF(10, 30), text);
+    });
+    const int bold = scaled(true), regular = scaled(false);
+    EXPECT_GT(bold, regular * 5 / 4) << "bold is still bold";
+    EXPECT_NEAR(bold, unscaledBold, unscaledBold / 5);
+}
+
 } // namespace
