@@ -20,6 +20,8 @@ TCommandIconEngine::TCommandIconEngine(TSource kind, const QString &name)
 
 TCommandIconEngine::TCommandIconEngine(std::function<QIcon()> make) : FMake(std::move(make)) {}
 
+TCommandIconEngine::TCommandIconEngine(std::function<QImage()> draw) : FDraw(std::move(draw)) {}
+
 TCommandIconEngine::~TCommandIconEngine() = default;
 
 QIcon &TCommandIconEngine::Made()
@@ -31,8 +33,16 @@ QIcon &TCommandIconEngine::Made()
 
 void TCommandIconEngine::DrawAhead(const QSize &size, const TIconCache &cache)
 {
-    if (FSvgFile.isEmpty() || FAhead.valid())
+    if (!Drawn() || FAhead.valid())
         return;
+    if (FDraw) {
+        auto task = std::make_shared<std::packaged_task<QImage()>>(
+            [draw = FDraw, size] { return Fit(draw(), size); });
+        FAheadSize = size;
+        FAhead = task->get_future();
+        QThreadPool::globalInstance()->start([task] { (*task)(); });
+        return;
+    }
     // The worker reads the file into a renderer of its own and draws into an
     // image, which, unlike a pixmap, may be made on any thread.
     auto task =
@@ -68,12 +78,29 @@ QImage TCommandIconEngine::Draw(QSvgRenderer &renderer, const QSize &size)
     return drawn;
 }
 
-QPixmap TCommandIconEngine::DrawSvg(const QSize &size)
+QImage TCommandIconEngine::Fit(const QImage &picture, const QSize &size)
+{
+    if (picture.isNull() || size.isEmpty())
+        return {};
+    const QImage scaled = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (scaled.size() == size)
+        return scaled;
+    QImage fitted(size, QImage::Format_ARGB32_Premultiplied);
+    fitted.fill(Qt::transparent);
+    QPainter painter(&fitted);
+    painter.drawImage((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2,
+                      scaled);
+    return fitted;
+}
+
+QPixmap TCommandIconEngine::DrawPicture(const QSize &size)
 {
     if (FAhead.valid() && size == FAheadSize) {
         const QImage drawn = FAhead.get(); // leaves the future empty
         return QPixmap::fromImage(drawn);
     }
+    if (FDraw)
+        return QPixmap::fromImage(Fit(FDraw(), size));
     if (!FRenderer)
         FRenderer = std::make_unique<QSvgRenderer>(FSvgFile);
     return QPixmap::fromImage(Draw(*FRenderer, size));
@@ -81,13 +108,13 @@ QPixmap TCommandIconEngine::DrawSvg(const QSize &size)
 
 QPixmap TCommandIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state)
 {
-    if (FSvgFile.isEmpty())
+    if (!Drawn())
         return Made().pixmap(size, mode, state);
     const bool faint = mode == QIcon::Disabled;
     const auto key = std::make_pair((qint64(size.width()) << 32) | quint32(size.height()), faint);
     if (const auto found = FDrawn.find(key); found != FDrawn.end())
         return found->second;
-    const QPixmap normal = faint ? pixmap(size, QIcon::Normal, state) : DrawSvg(size);
+    const QPixmap normal = faint ? pixmap(size, QIcon::Normal, state) : DrawPicture(size);
     QPixmap drawn = normal;
     if (faint && !normal.isNull()) {
         drawn = QPixmap(normal.size());
@@ -111,15 +138,17 @@ void TCommandIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode
 
 QSize TCommandIconEngine::actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state)
 {
-    if (FSvgFile.isEmpty())
+    if (!Drawn())
         return Made().actualSize(size, mode, state);
-    // The symbolic pictures are square and scale to any size.
+    // The symbolic pictures and our own are square and scale to any size.
     const int side = qMin(size.width(), size.height());
     return QSize(side, side);
 }
 
 QIconEngine *TCommandIconEngine::clone() const
 {
+    if (FDraw)
+        return new TCommandIconEngine(FDraw);
     return FSvgFile.isEmpty() ? new TCommandIconEngine(FMake)
                               : new TCommandIconEngine(SvgFile, FSvgFile);
 }

@@ -16,21 +16,23 @@ class QSvgRenderer;
 // A command's picture, read and drawn only when a size of it is first shown,
 // and kept. Most commands sit in menus that are not open at start, so none of
 // their pictures is read before the window is up. The picture is an SVG file
-// of the symbolic theme, whose disabled form is the normal one drawn faint
-// (the symbolic pictures are grey already and must still look different when
-// the command is off), or else an icon made when first needed (one of the
-// desktop's theme, or a drawing of our own) and shown as it is.
+// of the symbolic theme or an image drawn by a function of our own, whose
+// disabled form is the normal one drawn faint (the symbolic pictures are grey
+// already and must still look different when the command is off), or else an
+// icon of the desktop's theme made when first needed and shown as it is.
 class TCommandIconEngine : public QIconEngine {
 public:
     enum TSource { SvgFile, ThemeIcon };
     TCommandIconEngine(TSource kind, const QString &name);
     explicit TCommandIconEngine(std::function<QIcon()> make);
+    // A picture drawn by draw, which may run on any thread, scaled to fit.
+    explicit TCommandIconEngine(std::function<QImage()> draw);
     ~TCommandIconEngine() override;
 
-    // Starts drawing an SVG picture at this size (in device pixels) on a
-    // worker thread, for a command shown as soon as the window is: the
-    // window's first paint then finds it drawn. A picture the cache keeps is
-    // read from it instead, and one drawn is kept there.
+    // Starts drawing an SVG or drawn picture at this size (in device pixels)
+    // on a worker thread, for a command shown as soon as the window is: the
+    // window's first paint then finds it drawn. An SVG picture the cache keeps
+    // is read from it instead, and one drawn is kept there.
     void DrawAhead(const QSize &size, const TIconCache &cache = TIconCache());
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
@@ -41,11 +43,14 @@ public:
 
 private:
     static QImage Draw(QSvgRenderer &renderer, const QSize &size);
-    QPixmap DrawSvg(const QSize &size);
+    static QImage Fit(const QImage &picture, const QSize &size);
+    QPixmap DrawPicture(const QSize &size);
+    bool Drawn() const { return !FSvgFile.isEmpty() || FDraw; }
     QIcon &Made();
 
-    QString FSvgFile;             // empty when the icon is made instead
-    std::function<QIcon()> FMake; // makes the icon of any other kind
+    QString FSvgFile;              // empty when the picture is not an SVG file
+    std::function<QImage()> FDraw; // draws a picture of our own
+    std::function<QIcon()> FMake;  // makes the icon of any other kind
     // The SVG is read straight into a renderer: going through QIcon would load
     // Qt's SVG icon plug-in at start for the toolbar's first pictures.
     std::unique_ptr<QSvgRenderer> FRenderer;

@@ -23,9 +23,13 @@ QIcon Icon(const QString &name, const QSize &drawAhead, const TIconCache &cache)
 {
     if (name.isEmpty())
         return QIcon();
-    if (name == u"hand") // moving the view: the control's own open hand
-        return QIcon(new TCommandIconEngine(
-            [] { return QIcon(GraphCursors::Cursor(GraphCursors::HandFlat).pixmap()); }));
+    if (name == u"hand") { // moving the view: the control's own open hand
+        auto *engine = new TCommandIconEngine(
+            std::function<QImage()>([] { return GraphCursors::Picture(GraphCursors::HandFlat); }));
+        if (drawAhead.isValid())
+            engine->DrawAhead(drawAhead);
+        return QIcon(engine);
+    }
     for (const QString &folder : ThemeFolders) {
         const QString path = QDir(folder).filePath(name + QStringLiteral("-symbolic.svg"));
         if (QFileInfo::exists(path)) {

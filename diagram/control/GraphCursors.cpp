@@ -1,5 +1,6 @@
 #include "GraphCursors.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -8,12 +9,13 @@ namespace GraphCursors {
 
 namespace {
 
-// Cursors are drawn as black shapes with a white outline on 32 x 32 pixels.
-QPixmap Canvas()
+// Cursors are drawn as black shapes with a white outline on 32 x 32 pixels,
+// as images, which any thread may draw.
+QImage Canvas()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
 }
 
 void Outline(QPainter &painter, const QPainterPath &path)
@@ -28,10 +30,10 @@ void Outline(QPainter &painter, const QPainterPath &path)
 }
 
 // A hand: a palm with fingers of the given lengths (thumb first).
-QPixmap Hand(const int (&fingers)[5], bool closed)
+QImage Hand(const int (&fingers)[5], bool closed)
 {
-    QPixmap pixmap = Canvas();
-    QPainter painter(&pixmap);
+    QImage image = Canvas();
+    QPainter painter(&image);
     QPainterPath hand;
     hand.addRoundedRect(QRectF(8, 14, 15, 13), 4, 4);
     const double xs[] = {4, 9, 13, 17, 21};
@@ -43,13 +45,13 @@ QPixmap Hand(const int (&fingers)[5], bool closed)
             hand.addRoundedRect(QRectF(xs[i], 15 - length, 4, length + 3), 2, 2);
     }
     Outline(painter, hand.simplified());
-    return pixmap;
+    return image;
 }
 
-QPixmap PointingHand()
+QImage PointingHand()
 {
-    QPixmap pixmap = Canvas();
-    QPainter painter(&pixmap);
+    QImage image = Canvas();
+    QPainter painter(&image);
     QPainterPath hand;
     hand.addRoundedRect(QRectF(9, 14, 14, 13), 4, 4);
     hand.addRoundedRect(QRectF(9, 2, 4, 15), 2, 2);
@@ -57,13 +59,13 @@ QPixmap PointingHand()
         hand.addRoundedRect(QRectF(9 + 4.5 * i, 11, 4, 6), 2, 2);
     hand.addRoundedRect(QRectF(5, 16, 5, 6), 2.5, 2.5);
     Outline(painter, hand.simplified());
-    return pixmap;
+    return image;
 }
 
-QPixmap CrossHair(bool withCircle)
+QImage CrossHair(bool withCircle)
 {
-    QPixmap pixmap = Canvas();
-    QPainter painter(&pixmap);
+    QImage image = Canvas();
+    QPainter painter(&image);
     for (const auto &[color, width] : {std::pair{Qt::white, 3.0}, std::pair{Qt::black, 1.0}}) {
         painter.setPen(QPen(color, width));
         painter.drawLine(QPointF(15.5, 2), QPointF(15.5, 12));
@@ -75,26 +77,44 @@ QPixmap CrossHair(bool withCircle)
             painter.drawEllipse(QPointF(15.5, 15.5), 6, 6);
         }
     }
-    return pixmap;
+    return image;
 }
 
-QCursor Make(int number)
+} // namespace
+
+QImage Picture(int number)
 {
     static const int open[] = {8, 10, 12, 11, 8};
     switch (number) {
     case HandFlat:
-        return QCursor(Hand(open, false), 15, 15);
+        return Hand(open, false);
     case HandGrab:
-        return QCursor(Hand(open, true), 15, 15);
+        return Hand(open, true);
     case HandPoint:
-        return QCursor(PointingHand(), 11, 2);
+        return PointingHand();
     case CrossHair1:
-        return QCursor(CrossHair(false), 15, 15);
+        return CrossHair(false);
     case CrossHair2:
-        return QCursor(CrossHair(true), 15, 15);
+        return CrossHair(true);
     default:
-        return QCursor(Qt::ArrowCursor);
+        return QImage();
     }
+}
+
+namespace {
+
+QPoint HotSpot(int number)
+{
+    return number == HandPoint ? QPoint(11, 2) : QPoint(15, 15);
+}
+
+QCursor Make(int number)
+{
+    const QImage picture = Picture(number);
+    if (picture.isNull())
+        return QCursor(Qt::ArrowCursor);
+    const QPoint hotSpot = HotSpot(number);
+    return QCursor(QPixmap::fromImage(picture), hotSpot.x(), hotSpot.y());
 }
 
 // Each made once, when first asked for, and kept, as the platform keeps

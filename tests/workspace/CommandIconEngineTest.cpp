@@ -1,11 +1,14 @@
 #include "CommandIconEngine.h"
 #include "WorkspaceStyle.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +88,38 @@ TEST_F(CommandIconEngineTest, APictureDrawnAheadIsTheOneDrawnWhenAsked)
                                            Dir.filePath(QStringLiteral("none.svg")));
     missing->DrawAhead(QSize(24, 24));
     EXPECT_TRUE(QIcon(missing).pixmap(24).isNull());
+}
+
+// The toolbar's hand: drawn ahead on a worker, fitted to the size asked
+// for, and faint when off, as the SVG pictures are.
+TEST_F(CommandIconEngineTest, APictureOfOurOwnIsDrawnAheadElsewhereAndFitted)
+{
+    std::atomic<int> draws = 0;
+    std::atomic<bool> offTheGuiThread = false;
+    const auto draw = [&] {
+        ++draws;
+        offTheGuiThread = QThread::currentThread() != qApp->thread();
+        QImage wide(32, 16, QImage::Format_ARGB32_Premultiplied);
+        wide.fill(Qt::black);
+        return wide;
+    };
+    auto *engine = new TCommandIconEngine(std::function<QImage()>(draw));
+    engine->DrawAhead(QSize(24, 24));
+    QIcon icon(engine);
+    const QImage shown = icon.pixmap(24).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(draws, 1);
+    EXPECT_TRUE(offTheGuiThread);
+    ASSERT_EQ(shown.size(), QSize(24, 24));
+    EXPECT_EQ(qAlpha(shown.pixel(12, 1)), 0) << "a wide picture is centred, not stretched";
+    EXPECT_EQ(qAlpha(shown.pixel(12, 12)), 255);
+    EXPECT_EQ(Ink(icon.pixmap(24)), 24 * 12 * 255);
+    EXPECT_LT(Ink(icon.pixmap(QSize(24, 24), QIcon::Disabled)), Ink(icon.pixmap(24)) / 2);
+    EXPECT_EQ(draws, 1) << "kept once drawn";
+    EXPECT_EQ(icon.pixmap(16).size(), QSize(16, 16));
+    EXPECT_EQ(draws, 2) << "another size is drawn when asked for";
+    const QIcon copy = icon;
+    icon.detach();
+    EXPECT_EQ(Ink(icon.pixmap(20)), Ink(copy.pixmap(20)));
 }
 
 TEST_F(CommandIconEngineTest, AThemeIconIsTheThemesOwn)
