@@ -35,18 +35,13 @@ void TCommandIconEngine::DrawAhead(const QSize &size, const TIconCache &cache)
 {
     if (!Drawn() || FAhead.valid())
         return;
-    if (FDraw) {
-        auto task = std::make_shared<std::packaged_task<QImage()>>(
-            [draw = FDraw, size] { return Fit(draw(), size); });
-        FAheadSize = size;
-        FAhead = task->get_future();
-        QThreadPool::globalInstance()->start([task] { (*task)(); });
-        return;
-    }
-    // The worker reads the file into a renderer of its own and draws into an
-    // image, which, unlike a pixmap, may be made on any thread.
-    auto task =
-        std::make_shared<std::packaged_task<QImage()>>([file = FSvgFile, size, cache] {
+    // The worker draws into an image, which, unlike a pixmap, may be made on
+    // any thread; an SVG file is read into a renderer of its own.
+    std::function<QImage()> draw;
+    if (FDraw)
+        draw = [picture = FDraw, size] { return Fit(picture(), size); };
+    else
+        draw = [file = FSvgFile, size, cache] {
             QImage drawn = cache.Read(file, size);
             if (drawn.isNull()) {
                 QSvgRenderer renderer(file);
@@ -55,7 +50,8 @@ void TCommandIconEngine::DrawAhead(const QSize &size, const TIconCache &cache)
                     cache.Write(file, size, drawn);
             }
             return drawn;
-        });
+        };
+    auto task = std::make_shared<std::packaged_task<QImage()>>(std::move(draw));
     FAheadSize = size;
     FAhead = task->get_future();
     QThreadPool::globalInstance()->start([task] { (*task)(); });

@@ -153,19 +153,18 @@ void TFrmMain::FormCreate()
     ActiveGraph = gcWiring;
     // The first page shows nothing of the library: a start that shows it
     // first reads the library once the window is up (FinishStart).
-    if (FStart == TStart::Complete && Library())
-        Run([this] { FillPalettes(); });
-    else if (FStart != TStart::Complete)
+    if (FStart != TStart::Complete)
         FPalettesPending = true;
+    else if (Library())
+        Run([this] { FillPalettes(); });
     SetProjectOpen(false);
     ResetProject();
 }
 
 TIconstore *TFrmMain::Library()
 {
-    if (FLibraryRead)
+    if (ConfigItems) // read already, or tried
         return IconStore.get();
-    FLibraryRead = true;
     try {
         // Read on the main thread: the library takes about a millisecond to
         // read, less than starting a thread costs.

@@ -88,7 +88,8 @@ public:
     std::unique_ptr<TIniFile> ProjectSettings;
     bool DropPending = false;
     bool ProjectOpen = false;
-    // The configuration list, rebuilt whenever it is shown or printed.
+    // The configuration list, rebuilt whenever it is shown or printed; made
+    // when the library is read.
     std::unique_ptr<TConfigList> ConfigItems;
     // The symbol library, read the first time it is needed; null when it
     // could not be read (reported then, once).
@@ -382,7 +383,6 @@ private:
     bool FSchemesListed = false;
     TStart FStart;
     bool FPalettesPending = false; // filled by FinishStart
-    bool FLibraryRead = false;
     bool FPlacingSymbol = false; // a drop is inserting a symbol it has the picture of
     std::unique_ptr<QPrinter> FPrinter;
     std::unique_ptr<IUserDialogs> FOwnDialogs;

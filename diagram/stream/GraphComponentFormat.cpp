@@ -322,12 +322,14 @@ public:
         char lower[256];
         if (path.size() > qsizetype(sizeof lower))
             return nullptr;
+        uint32_t hash = HashStart;
         for (qsizetype i = 0; i < path.size(); ++i) {
             const char c = path[i];
             lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+            hash = HashStep(hash, lower[i]);
         }
         const std::string_view key(lower, size_t(path.size()));
-        for (size_t position = Hash(key) & Mask; FSlots[position]; position = (position + 1) & Mask)
+        for (size_t position = hash & Mask; FSlots[position]; position = (position + 1) & Mask)
             if (FSlots[position]->first == key)
                 return &FSlots[position]->second;
         return nullptr;
@@ -337,11 +339,13 @@ private:
     static constexpr size_t Mask = 127; // over twice as many slots as properties
 
     // FNV-1a.
-    static size_t Hash(std::string_view text)
+    static constexpr uint32_t HashStart = 2166136261u;
+    static uint32_t HashStep(uint32_t hash, char c) { return (hash ^ uint8_t(c)) * 16777619u; }
+    static uint32_t Hash(std::string_view text)
     {
-        uint32_t hash = 2166136261u;
+        uint32_t hash = HashStart;
         for (const char c : text)
-            hash = (hash ^ uint8_t(c)) * 16777619u;
+            hash = HashStep(hash, c);
         return hash;
     }
 
