@@ -27,6 +27,10 @@ constexpr int GlibcTopPad = 128 * 1024;
 constexpr uintptr_t HugePage = HugePages::Size;
 // A heap chunk's header and the least piece malloc cuts.
 constexpr uintptr_t SmallestPiece = 4 * sizeof(size_t);
+// The least padding below the first window's huge pages: a smaller one may
+// be served from a chunk freed during the start, not from the heap's top,
+// and leave the stretch below the boundary to the window's first pieces.
+constexpr uintptr_t SmallestPadding = 128 * 1024;
 
 // Asks for huge pages over the whole huge pages inside [begin, end).
 void AdviseHuge(uintptr_t begin, uintptr_t end)
@@ -75,11 +79,11 @@ TPadding ForFirstWindow()
 #ifdef VARNETH_HEAP_RESERVE
     // Only memory not yet touched can be faulted in huge pages: a huge page
     // that has one small page in it stays in small pages. A probe stretches
-    // the heap by the window's share and a huge page more; malloc writes only
-    // the probe's header, below the first boundary inside it, and the free
-    // top's header, past its end. The whole huge pages between are advised
-    // before the probe goes back to the heap's free top.
-    constexpr size_t Probe = FirstWindow + HugePage;
+    // the heap by the window's share, a huge page and the least padding more;
+    // malloc writes only the probe's header, below the first boundary inside
+    // it, and the free top's header, past its end. The whole huge pages
+    // between are advised before the probe goes back to the heap's free top.
+    constexpr size_t Probe = FirstWindow + HugePage + SmallestPadding;
     mallopt(M_MMAP_THRESHOLD, int(2 * Probe));
     mallopt(M_TRIM_THRESHOLD, int(2 * Probe));
     void *probe = std::malloc(Probe);
@@ -87,7 +91,7 @@ TPadding ForFirstWindow()
     if (probe) {
         const uintptr_t start = uintptr_t(probe);
         uintptr_t boundary = HugePages::Above(start);
-        if (boundary - start < SmallestPiece)
+        if (boundary - start < SmallestPadding)
             boundary += HugePage;
         AdviseHuge(boundary, boundary + FirstWindow);
         std::free(probe);
