@@ -26,23 +26,32 @@ QTextStream &Err()
 QString TakeOption(QStringList &args, const QString &name, bool *given = nullptr)
 {
     const int at = int(args.indexOf(name));
-    if (given) *given = at >= 0;
-    if (at < 0) return QString();
-    if (at + 1 >= args.size()) return QString();
+    if (given)
+        *given = at >= 0;
+    if (at < 0)
+        return QString();
+    if (at + 1 >= args.size())
+        return QString();
     const QString value = args[at + 1];
     args.remove(at, 2);
     return value;
 }
 
-void WarnOfForeignTags(const TConfigList &list, int iconCount)
+// What the list was made without: symbols of another library, legend
+// pictures that could not be read.
+void WarnOfListProblems(const TConfigList &list, int iconCount)
 {
-    if (list.ForeignTags().empty()) return;
-    QStringList tags;
-    for (int tag : list.ForeignTags())
-        tags << QString::number(tag);
-    Err() << "warning: symbols with Tag " << tags.join(QStringLiteral(", "))
-          << " name no icon of the library (" << iconCount
-          << " icons); they were counted by their own type\n";
+    if (!list.ForeignTags().empty()) {
+        QStringList tags;
+        for (int tag : list.ForeignTags())
+            tags << QString::number(tag);
+        Err() << "warning: symbols with Tag " << tags.join(QStringLiteral(", "))
+              << " name no icon of the library (" << iconCount
+              << " icons); they were counted by their own type\n";
+    }
+    for (const TConfigList::TUnreadable &picture : list.UnreadablePictures())
+        Err() << "warning: cannot read the legend picture " << picture.Path << ": "
+              << picture.Reason << "; its row has no picture\n";
     Err().flush();
 }
 
@@ -63,7 +72,7 @@ int Bom(const QStringList &arguments)
     const TToolProject project(args[0], appPath, TToolProject::TFloorPlan::Skip);
     TConfigList list(project.Library.get(), project.AppPath);
     list.BuildConfigList(project.Wiring, project.Guard);
-    WarnOfForeignTags(list, project.Library->IconCount());
+    WarnOfListProblems(list, project.Library->IconCount());
     if (csvGiven) {
         ConfigExport::WriteCsv(list.Items(), csv);
     } else if (xlsxGiven) {
@@ -112,7 +121,7 @@ int Report(const QStringList &arguments)
         }
         ReportOutput::WritePage(report, sheet, page, out);
     }
-    WarnOfForeignTags(report.ConfigItems(), project.Library->IconCount());
+    WarnOfListProblems(report.ConfigItems(), project.Library->IconCount());
     return 0;
 }
 

@@ -15,8 +15,10 @@ namespace {
 // The picture as a bitmap of its own size; null for an empty picture.
 QImage ToBitmap(const TPicture &picture)
 {
-    if (picture.Empty()) return QImage();
-    if (picture.GetFormat() == TPicture::Bitmap) return picture.Image();
+    if (picture.Empty())
+        return QImage();
+    if (picture.GetFormat() == TPicture::Bitmap)
+        return picture.Image();
     QImage bitmap(picture.Width(), picture.Height(), QImage::Format_RGB32);
     bitmap.fill(Qt::white);
     QPainter painter(&bitmap);
@@ -37,6 +39,7 @@ void TConfigList::Clear()
     FForeignTags.clear();
     FForeignSeen.clear();
     FRowOfCaption.clear();
+    FUnreadable.clear();
 }
 
 bool TConfigList::IsUncountedType(const QString &type)
@@ -67,7 +70,8 @@ void TConfigList::BuildConfigList(const TGraphControl &wiring, const TGraphContr
     FPictures.clear();
     for (const TGraphControl *graph : {&wiring, &guard})
         graph->Objects().ForEach([this](const TGraphObject *object) {
-            if (IsListedObject(*object)) Count(*object);
+            if (IsListedObject(*object))
+                Count(*object);
         });
     FRowOfCaption.clear();
     FForeignSeen.clear();
@@ -103,7 +107,8 @@ QString TConfigList::LargePicturePath(const QString &appPath, const QString &ima
     QString name = imagePath;
     name.replace(u'\\', u'/');
     name = QFileInfo(name).fileName();
-    if (name.isEmpty() || name == u"." || name == u"..") return QString();
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return QString();
     const QString path = appPath + QStringLiteral("iconstore/150/") + name;
     return QFileInfo(path).isFile() ? path : QString();
 }
@@ -111,16 +116,20 @@ QString TConfigList::LargePicturePath(const QString &appPath, const QString &ima
 QImage TConfigList::LegendPicture(const QString &imagePath)
 {
     const QString path = LargePicturePath(FAppPath, imagePath);
-    if (path.isEmpty()) return QImage();
+    if (path.isEmpty())
+        return QImage();
     const auto cached = FPictures.constFind(path);
-    if (cached != FPictures.cend()) return *cached;
+    if (cached != FPictures.cend())
+        return *cached;
     QImage bitmap;
     try {
         TPicture picture;
         picture.LoadFromFile(path);
         bitmap = ToBitmap(picture);
-    } catch (const std::exception &) {
-        // A damaged legend picture leaves the cell empty, as a missing one does.
+    } catch (const std::exception &error) {
+        // The row stays, with an empty cell as for a missing picture; the
+        // caller tells why.
+        FUnreadable.push_back({path, QString::fromStdString(error.what())});
     }
     FPictures.insert(path, bitmap);
     return bitmap;

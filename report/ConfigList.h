@@ -36,6 +36,13 @@ public:
     // of the library (a drawing made with another library), each once, in
     // the order met. They were judged by their own IconType.
     const std::vector<int> &ForeignTags() const { return FForeignTags; }
+    // The large picture files of the last build that exist but could not be
+    // read, each once with the reason; their rows show no picture.
+    struct TUnreadable {
+        QString Path;
+        QString Reason;
+    };
+    const std::vector<TUnreadable> &UnreadablePictures() const { return FUnreadable; }
 
     // The large picture file of an ImagePath: only its file-name part is
     // used, inside AppPath + "iconstore/150/", so a name from a drawing
@@ -53,6 +60,7 @@ private:
     QString FAppPath;
     std::vector<TConfigItem> FItems;
     std::vector<int> FForeignTags;
+    std::vector<TUnreadable> FUnreadable;
     QSet<int> FForeignSeen;
     // Caption to row, so that grouping stays linear in the number of objects.
     QHash<QString, int> FRowOfCaption;

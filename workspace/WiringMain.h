@@ -4,6 +4,7 @@
 #include "UserDialogs.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <functional>
 #include <map>
 #include <memory>
@@ -216,6 +217,9 @@ public:
     // --- Configuration list and report ---
     // Rebuilds ConfigItems from both drawings.
     void BuildConfigList();
+    // Tells the designer of the legend pictures a list could not read, each
+    // file once while the window is open.
+    void TellUnreadablePictures(const TConfigList &list);
     // The configuration-list tab shown: the list rebuilt and shown.
     void TabSheet3Show();
     // "导出配置单": the list as CSV or workbook, by the chosen name.
@@ -383,8 +387,9 @@ private:
     bool FSchemesListed = false;
     TStart FStart;
     bool FPalettesPending = false; // filled by FinishStart
-    bool FPlacingSymbol = false; // a drop is inserting a symbol it has the picture of
+    bool FPlacingSymbol = false;   // a drop is inserting a symbol it has the picture of
     std::unique_ptr<QPrinter> FPrinter;
+    QSet<QString> FToldPictures;
     std::unique_ptr<IUserDialogs> FOwnDialogs;
     IUserDialogs *FDialogs;
     std::map<QString, QAction *> FActions;

@@ -158,10 +158,12 @@ void TFrmMain::btnCreateFileClick()
     ProjectPath = path;
     ProjectSettings = std::make_unique<TIniFile>(path);
     if (!actFileSaveExecute()) {
-        // Nothing is opened half way, and no empty folder stays behind.
+        // Nothing is opened half way, and no empty folder stays behind; the
+        // drawing had no floor plan before, as no project was open.
         ProjectSettings.reset();
         ProjectPath.clear();
         projects.rmdir(name);
+        ShowFloorPlan(gcWiring, TPicture(), QString());
         return;
     }
     gcWiring->viewport()->update();

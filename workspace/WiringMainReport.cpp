@@ -20,6 +20,22 @@
 void TFrmMain::BuildConfigList()
 {
     Configuration().BuildConfigList(*gcWiring, *gcGuard);
+    TellUnreadablePictures(Configuration());
+}
+
+void TFrmMain::TellUnreadablePictures(const TConfigList &list)
+{
+    QStringList lines;
+    for (const TConfigList::TUnreadable &picture : list.UnreadablePictures())
+        if (!FToldPictures.contains(picture.Path)) {
+            FToldPictures.insert(picture.Path);
+            lines << QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(picture.Path),
+                                                  picture.Reason);
+        }
+    if (!lines.isEmpty())
+        Tell(QStringLiteral("以下图例图片无法读取，配置单中不显示其图片：\n%1")
+                 .arg(lines.join(u'\n')),
+             IUserDialogs::Warning);
 }
 
 void TFrmMain::TabSheet3Show()
@@ -36,8 +52,10 @@ QString TFrmMain::ConfigExportFilter()
 void TFrmMain::actFileExportConfigExecute()
 {
     QString name = FDialogs->SaveFile(this, ConfigExportFilter(), QString());
-    if (name.isEmpty()) return;
-    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".csv");
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".csv");
     BuildConfigList();
     ConfigExport::Write(Configuration().Items(), name);
 }
@@ -60,17 +78,22 @@ TReportInput TFrmMain::ReportInput()
 
 QPrinter &TFrmMain::Printer()
 {
-    if (!FPrinter) FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!FPrinter)
+        FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *FPrinter;
 }
 
 void TFrmMain::TabSheet4Show()
 {
     TReportPreview *preview = Preview(); // its page tabs show even without a project
-    if (!ProjectOpen) return;
+    if (!ProjectOpen) {
+        preview->setCurrentIndex(0);
+        return;
+    }
     TReport report(ReportInput());
     preview->SetPageCount(
         ReportOutput::PreviewPageCount(report, ReportOutput::PreviewPage(&Printer())));
+    TellUnreadablePictures(report.ConfigItems());
     if (preview->currentIndex() == 0)
         RenderPreviewPage(1);
     else
@@ -79,7 +102,8 @@ void TFrmMain::TabSheet4Show()
 
 void TFrmMain::RenderPreviewPage(int n)
 {
-    if (!ProjectOpen) return;
+    if (!ProjectOpen)
+        return;
     TReport report(ReportInput());
     Preview()->SetPageImage(
         n, ReportOutput::RenderPreviewPage(report, ReportOutput::PreviewPage(&Printer()), n));
@@ -95,11 +119,13 @@ void TFrmMain::PrintReport(QPrinter &printer)
 {
     TReport report(ReportInput());
     ReportOutput::Print(report, printer);
+    TellUnreadablePictures(report.ConfigItems());
 }
 
 void TFrmMain::actFilePrintExecute()
 {
-    if (FDialogs->Print(this, Printer())) PrintReport(Printer());
+    if (FDialogs->Print(this, Printer()))
+        PrintReport(Printer());
 }
 
 void TFrmMain::actFilePrintSetExecute()
@@ -111,19 +137,25 @@ void TFrmMain::actFileExportExecute()
 {
     QString name = FDialogs->SaveFile(
         this, QStringLiteral("Metafiles (*.wmf);;Enhanced Metafiles (*.emf)"), QString());
-    if (name.isEmpty()) return;
-    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".emf");
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".emf");
     // Before a drawing page was shown, the drawing of the page in view.
     TGraphControl *graph = ActiveGraph;
-    if (!graph) graph = PageControl->currentIndex() == 2 ? gcGuard : gcWiring;
+    if (!graph)
+        graph = PageControl->currentIndex() == 2 ? gcGuard : gcWiring;
     graph->SaveAsMetafile(name);
 }
 
 void TFrmMain::actFileExportPdfExecute()
 {
     QString name = FDialogs->SaveFile(this, QStringLiteral("PDF (*.pdf)"), QString());
-    if (name.isEmpty()) return;
-    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".pdf");
     TReport report(ReportInput());
     ReportOutput::WritePdf(report, name);
+    TellUnreadablePictures(report.ConfigItems());
 }

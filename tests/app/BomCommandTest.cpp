@@ -50,8 +50,17 @@ TEST_F(BomCommandTest, PrintsTheListAsCsvOrWritesTheExports)
     EXPECT_TRUE(sheet.contains(QStringLiteral("<f>SUM(C2:C4)</f><v>4</v>")));
 }
 
-TEST_F(BomCommandTest, WarnsOfSymbolsFromAnotherLibrary)
+TEST_F(BomCommandTest, WarnsOfSymbolsFromAnotherLibraryAndOfUnreadablePictures)
 {
+    const QString damaged = App + QStringLiteral("iconstore/150/K01.bmp");
+    WriteBytes(damaged, "BM damaged");
+    const TToolRun listed =
+        RunTool({QStringLiteral("bom"), Project, QStringLiteral("--appdir"), App});
+    EXPECT_EQ(listed.Status, 0);
+    EXPECT_EQ(listed.Out, Rows) << "the row stays";
+    EXPECT_TRUE(listed.Err.startsWith("warning:") && listed.Err.contains(damaged.toUtf8()))
+        << listed.Err.toStdString();
+
     Symbol(Wiring, 77, QStringLiteral("外来插座"), QStringLiteral("插座"), QStringLiteral("X1"),
            QString());
     Symbol(Wiring, 78, QStringLiteral("外来灯"), QStringLiteral("灯"), QStringLiteral("X2"),

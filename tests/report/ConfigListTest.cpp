@@ -53,7 +53,8 @@ TEST_F(ConfigListTest, CountsInstalledProductsOfBothDrawingsInFirstSeenOrder)
     // link goes with it, so the switches are found before any is removed.)
     std::vector<TGraphObject *> switches;
     for (TGraphObject *object : Wiring.Objects().Snapshot())
-        if (object->IconCaption() == u"一开单控") switches.push_back(object);
+        if (object->IconCaption() == u"一开单控")
+            switches.push_back(object);
     for (TGraphObject *object : switches)
         Wiring.Objects().Remove(object);
     EXPECT_EQ(Rows(list),
@@ -149,14 +150,25 @@ TEST_F(ConfigListTest, LegendPicturesStayInsideTheLargePictureFolder)
         EXPECT_EQ(path, expected) << c.imagePath;
     }
 
-    // Counted all the same; a missing or damaged picture leaves the cell empty.
-    for (const char *name : {"../outside.bmp", "broken.bmp", "missing.bmp"})
-        Symbol(Wiring, Socket, QLatin1String(name), QStringLiteral("插座"), QString(),
+    // Counted all the same; a missing or damaged picture leaves the cell
+    // empty, and only the damaged one, read once, is named as unreadable.
+    int row = 0;
+    for (const char *name : {"../outside.bmp", "broken.bmp", "missing.bmp", "broken.bmp"})
+        Symbol(Wiring, Socket, QString::number(++row), QStringLiteral("插座"), QString(),
                QLatin1String(name));
     TConfigList list(Library.get(), App);
-    ASSERT_EQ(Rows(list).size(), 3);
+    ASSERT_EQ(Rows(list).size(), 4);
     for (const TConfigItem &item : list.Items())
         EXPECT_TRUE(item.Picture.isNull()) << item.ImagePath.toStdString();
+    ASSERT_EQ(list.UnreadablePictures().size(), 1u);
+    EXPECT_EQ(list.UnreadablePictures()[0].Path, App + QStringLiteral("iconstore/150/broken.bmp"));
+    EXPECT_FALSE(list.UnreadablePictures()[0].Reason.isEmpty());
+
+    Wiring.Clear();
+    Symbol(Wiring, Socket, QStringLiteral("B"), QStringLiteral("插座"), QString(),
+           QStringLiteral("B01.bmp"));
+    Rows(list);
+    EXPECT_TRUE(list.UnreadablePictures().empty()) << "each build tells only its own";
 }
 
 } // namespace

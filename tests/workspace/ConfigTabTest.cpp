@@ -103,4 +103,25 @@ TEST_F(ConfigTabTest, ExportsTheListFromTheFileMenuAndTheTabsContextMenu)
     EXPECT_FALSE(command->isEnabled());
 }
 
+// A damaged legend picture: the row is listed without it, and the designer is
+// told which file could not be read, once, not at every showing of the list
+// or of the report.
+TEST_F(ConfigTabTest, ADamagedLegendPictureIsToldOnce)
+{
+    const QString damaged = App + QStringLiteral("iconstore/150/B01.bmp");
+    WriteBytes(damaged, "BM damaged");
+    Drop(1, 2, 2);
+    Window->PageControl->setCurrentIndex(4); // the report lists it first
+    ASSERT_EQ(Dialogs.Only().Icon, IUserDialogs::Warning);
+    EXPECT_TRUE(Dialogs.Only().Text.contains(QDir::toNativeSeparators(damaged)))
+        << Dialogs.Only().Text.toStdString();
+
+    Dialogs.Clear();
+    Window->PageControl->setCurrentIndex(3);
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("B01 五孔插座 2")});
+    Window->PageControl->setCurrentIndex(0);
+    Window->PageControl->setCurrentIndex(4);
+    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
+}
+
 } // namespace

@@ -172,6 +172,9 @@ TEST_F(ProjectFilesTest, CreateWithoutProjectsFolderReportsTheWriteError)
     EXPECT_TRUE(Window->ProjectPath.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(App + QStringLiteral("projects")));
     EXPECT_TRUE(Window->btnCreateFile->isEnabled());
+    EXPECT_TRUE(Window->gcWiring->BackgroundPath().isEmpty())
+        << "no floor plan is left showing without a project";
+    EXPECT_TRUE(Window->gcWiring->Background().Empty());
 }
 
 // --- Creating through the dialog ---
