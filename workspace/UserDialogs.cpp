@@ -1,6 +1,7 @@
 #include "UserDialogs.h"
 
 #include "GraphFont.h"
+#include "PrinterSetupDialog.h"
 
 #include <QColorDialog>
 #include <QDialog>
@@ -10,7 +11,6 @@
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -199,6 +199,11 @@ bool TDesktopDialogs::Print(QWidget *parent, QPrinter &printer)
 
 bool TDesktopDialogs::PageSetup(QWidget *parent, QPrinter &printer)
 {
-    QPageSetupDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    TPrinterSetupDialog dialog(TPrinterSetupDialog::CurrentOf(printer),
+                               TPrinterSetupDialog::SystemPrinters(),
+                               &TPrinterSetupDialog::SystemPageSizes, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    TPrinterSetupDialog::ApplyTo(printer, dialog.Choice());
+    return true;
 }

@@ -31,8 +31,9 @@ public:
     // leave the choice in it; false when cancelled (the value is untouched).
     virtual bool ChooseColor(QWidget *parent, TColor &color) = 0;
     virtual bool ChooseFont(QWidget *parent, TFont &font) = 0;
-    // The print dialog and the page setup on the printer: true when the
-    // user confirms (the choices are then the printer's). Without an
+    // The print dialog and the print setup (printer, paper, orientation) on
+    // the printer: true when the user confirms (the choices are then the
+    // printer's). Without an
     // answer of its own an implementation cancels.
     virtual bool Print(QWidget *parent, QPrinter &printer);
     virtual bool PageSetup(QWidget *parent, QPrinter &printer);
