@@ -78,6 +78,9 @@ TEST_F(ReportCommandsTest, ThePreviewShowsPageOneFirstAndIsClearedWithTheProject
         EXPECT_EQ(Shown(page), QSize()) << "the previous customer's pages are gone";
     preview->setCurrentIndex(1);
     EXPECT_EQ(Shown(2), QSize()) << "nothing is rendered without a project";
+    Window->PageControl->setCurrentIndex(0);
+    Window->PageControl->setCurrentIndex(4);
+    EXPECT_EQ(preview->currentIndex(), 0) << "page 1 first without a project too";
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
 }
 
