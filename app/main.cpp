@@ -1,6 +1,7 @@
 #include "AfterFirstPaint.h"
 #include "AppFolders.h"
 #include "BackingStorePrefault.h"
+#include "FontconfigStart.h"
 #include "GuardedApplication.h"
 #include "HeapReserve.h"
 #include "QtTranslations.h"
@@ -9,8 +10,6 @@
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <fontconfig/fontconfig.h>
-#include <thread>
 
 // The program entry: sets the application title, finds the data folders and
 // runs the main window until it closes.
@@ -22,9 +21,7 @@
 int main(int argc, char *argv[])
 {
     const HeapReserve::TPadding padding = HeapReserve::ForFirstWindow();
-    // Fontconfig reads its configuration and font cache while Qt connects to
-    // the display; the first text laid out would otherwise wait for it.
-    std::jthread fontconfig([] { FcInit(); });
+    TFontconfigStart fontconfig;
     TGuardedApplication app(argc, argv);
     QApplication::setStyle(new TWorkspaceStyle);
     QApplication::setFont(TWorkspaceStyle::InterfaceFont());
@@ -42,6 +39,7 @@ int main(int argc, char *argv[])
     const TAppFolders folders = TAppFolders::ForThisRun(named);
     const QString unmade = folders.MakeUserFolders();
 
+    fontconfig.Wait(); // the window's first text asks for it
     // The palettes and schemes follow the first page, which shows neither.
     TFrmMain window(folders, nullptr, nullptr, TFrmMain::TStart::ShownPageFirst);
     app.SetErrorReporter([&window](const QString &message) {
