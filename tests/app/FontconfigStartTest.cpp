@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <set>
@@ -67,9 +68,17 @@ TEST(FontconfigStartTest, OffersTheFontsFcInitOffersAndBecomesCurrentOnlyOnceWai
     EXPECT_NE(FcConfigGetCurrent(), loaded) << "loading alone makes nothing current";
     FcConfigDestroy(loaded);
 
-    TFontconfigStart start;
-    start.Wait();
-    EXPECT_EQ(Faces(nullptr), expected) << "the current configuration";
+    // In a process of its own: the configuration it makes current replaces
+    // whatever this one uses.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TFontconfigStart start;
+            start.Wait();
+            std::_Exit(Faces(nullptr) == expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "the current configuration offers the same fonts";
 }
 
 // Where FcInit would fall back (a configuration file that cannot be read) or
