@@ -8,7 +8,7 @@ struct _FcConfig;
 // while Qt connects to the display, so that the first text the window lays
 // out does not wait for them. Read as FcInit reads them, without also parsing
 // every template configuration in conf.avail: FcInit does that only so that
-// configuration tools can list them, and it is half of its time.
+// configuration tools can list them, and it takes a third of its time.
 class TFontconfigStart {
 public:
     TFontconfigStart();
