@@ -5,6 +5,7 @@
 #include "GuardedApplication.h"
 #include "HeapReserve.h"
 #include "QtTranslations.h"
+#include "SessionBus.h"
 #include "WiringMain.h"
 #include "WorkspaceStyle.h"
 
@@ -20,6 +21,7 @@
 // the designer's projects and schemes in a folder of the user's own.
 int main(int argc, char *argv[])
 {
+    SessionBus::SkipAutolaunchThatCannotSucceed(); // before any thread
     const HeapReserve::TPadding padding = HeapReserve::ForFirstWindow();
     TFontconfigStart fontconfig;
     TGuardedApplication app(argc, argv);
