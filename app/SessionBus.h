@@ -5,10 +5,10 @@
 // Qt's accessibility bridge asks the session's message bus, as the first
 // widget is made, whether a screen reader runs. Where the session names no
 // bus, libdbus forks the process to run dbus-launch and start one, and the
-// window waits for the attempt: about 9 ms of the start without a window
-// manager's session bus here, most of it the fork of a process that has
-// already mapped Qt and its fonts. Where dbus-launch is not installed, that
-// attempt can only fail; the program then tells libdbus there is no bus.
+// window waits for the attempt: about 9 ms of the start on a virtual screen
+// here, most of it the fork of a process that has already mapped Qt and its
+// fonts. Where dbus-launch is not installed, that attempt can only fail; the
+// program then tells libdbus there is no bus.
 namespace SessionBus {
 
 // What libdbus consults to find the session bus.
