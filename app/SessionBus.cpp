@@ -9,13 +9,6 @@ namespace {
 const char AddressVariable[] = "DBUS_SESSION_BUS_ADDRESS";
 const char Launcher[] = "dbus-launch";
 
-std::string Variable(const char *name, bool &set)
-{
-    const char *value = std::getenv(name);
-    set = value != nullptr;
-    return value ? value : "";
-}
-
 bool Exists(const std::string &path)
 {
     return access(path.c_str(), F_OK) == 0;
@@ -46,12 +39,10 @@ bool OnSearchPath(const TEnvironment &environment, const char *name)
 
 TEnvironment CurrentEnvironment()
 {
-    TEnvironment environment;
-    Variable(AddressVariable, environment.AddressSet);
-    bool runtimeSet = false;
-    environment.RuntimeDir = Variable("XDG_RUNTIME_DIR", runtimeSet);
-    environment.Path = Variable("PATH", environment.PathSet);
-    return environment;
+    const char *runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    const char *path = std::getenv("PATH");
+    return {std::getenv(AddressVariable) != nullptr, runtimeDir ? runtimeDir : "", path != nullptr,
+            path ? path : ""};
 }
 
 bool AutolaunchCannotSucceed(const TEnvironment &environment, const std::string &binDir)

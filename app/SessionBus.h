@@ -16,7 +16,7 @@ struct TEnvironment {
     bool AddressSet = false; // DBUS_SESSION_BUS_ADDRESS, even when empty
     std::string RuntimeDir;  // XDG_RUNTIME_DIR, whose "bus" is the user's bus
     bool PathSet = false;
-    std::string Path; // PATH, searched for dbus-launch after BinDir
+    std::string Path; // PATH, searched for dbus-launch after libdbus's folder
 };
 
 TEnvironment CurrentEnvironment();
