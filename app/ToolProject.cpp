@@ -3,6 +3,7 @@
 #include "AppFolders.h"
 #include "GraphPicture.h"
 #include "IniFile.h"
+#include "SchemeFiles.h"
 #include "iconstore.h"
 
 #include <QDir>
@@ -18,16 +19,6 @@ namespace {
         QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), problem).toStdString());
 }
 
-// The path with the extension of its file-name part replaced.
-QString WithExtension(const QString &path, const QString &extension)
-{
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const int dot = int(name.lastIndexOf(u'.'));
-    const QString base = dot < 0 ? name : name.left(dot);
-    return QDir(info.path()).filePath(base + extension);
-}
-
 } // namespace
 
 TToolProject::TToolProject(const QString &settingsFile, const QString &appPath,
@@ -35,8 +26,8 @@ TToolProject::TToolProject(const QString &settingsFile, const QString &appPath,
     : AppPath(QDir::cleanPath(appPath) + u'/')
 {
     ReadSettings(settingsFile);
-    LoadDrawing(Wiring, WithExtension(settingsFile, QStringLiteral(".wir")));
-    LoadDrawing(Guard, WithExtension(settingsFile, QStringLiteral(".gua")));
+    LoadDrawing(Wiring, TSchemeFiles::ChangeFileExt(settingsFile, QStringLiteral(".wir")));
+    LoadDrawing(Guard, TSchemeFiles::ChangeFileExt(settingsFile, QStringLiteral(".gua")));
     if (floorPlan == TFloorPlan::Load && !FFloorPlan.isEmpty()) {
         try {
             Wiring.Background().LoadFromFile(FFloorPlan);
@@ -75,19 +66,11 @@ void TToolProject::ReadSettings(const QString &settingsFile)
                                .arg(QFileInfo::exists(settingsFile) ? file.errorString()
                                                                     : QStringLiteral("missing")));
     const TIniFile settings(settingsFile);
-    const auto read = [&](const char *key) {
-        return settings.ReadString(QStringLiteral("customer"), QLatin1String(key));
-    };
-    Scheme = {read("ProjectName"),     read("CustomerName"),  read("CustomerPhone"),
-              read("CustomerAddress"), read("CustomerEmail"), read("DesignerCompany"),
-              read("DesignerName"),    read("ProjectComment")};
+    Scheme = TSchemeFiles::ReadScheme(settings);
     // The floor plan lies in the data folder's background folder; any folder
     // part of the recorded name is ignored, as the program does.
-    QString floorPlan = read("BackgroundPath");
-    floorPlan.replace(u'\\', u'/');
-    floorPlan = QFileInfo(floorPlan).fileName();
-    const QString path = AppPath + QStringLiteral("background/") + floorPlan;
-    if (!floorPlan.isEmpty() && QFileInfo(path).isFile()) FFloorPlan = path;
+    FFloorPlan = TSchemeFiles(TAppFolders::Same(AppPath))
+                     .FloorPlanOf(TSchemeFiles::RecordedFloorPlan(settings));
 }
 
 void TToolProject::LoadDrawing(TGraphControl &graph, const QString &fileName)

@@ -1,13 +1,9 @@
 #include "AfterFirstPaint.h"
 #include "AppFolders.h"
-#include "BackingStorePrefault.h"
-#include "FontconfigStart.h"
 #include "GuardedApplication.h"
-#include "HeapReserve.h"
+#include "InterfaceFont.h"
 #include "QtTranslations.h"
-#include "SessionBus.h"
 #include "WiringMain.h"
-#include "WorkspaceStyle.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -21,12 +17,8 @@
 // the designer's projects and schemes in a folder of the user's own.
 int main(int argc, char *argv[])
 {
-    SessionBus::SkipAutolaunchThatCannotSucceed(); // before any thread
-    const HeapReserve::TPadding padding = HeapReserve::ForFirstWindow();
-    TFontconfigStart fontconfig;
     TGuardedApplication app(argc, argv);
-    QApplication::setStyle(new TWorkspaceStyle);
-    QApplication::setFont(TWorkspaceStyle::InterfaceFont());
+    QApplication::setFont(InterfaceFont::WithChineseFallback(QApplication::font()));
     QApplication::setApplicationName(IUserDialogs::ApplicationTitle());
     InstallQtTranslations(app);
     QCommandLineParser parser;
@@ -41,9 +33,7 @@ int main(int argc, char *argv[])
     const TAppFolders folders = TAppFolders::ForThisRun(named);
     const QString unmade = folders.MakeUserFolders();
 
-    fontconfig.Wait(); // the window's first text asks for it
-    // The palettes and schemes follow the first page, which shows neither.
-    TFrmMain window(folders, nullptr, nullptr, TFrmMain::TStart::ShownPageFirst);
+    TFrmMain window(folders);
     app.SetErrorReporter([&window](const QString &message) {
         window.Dialogs().Tell(&window, message, IUserDialogs::Error);
     });
@@ -59,6 +49,5 @@ int main(int argc, char *argv[])
     });
     TAfterFirstPaint::ExitIfAsked(window);
     window.showMaximized();
-    TBackingStorePrefault prefault(window);
     return app.exec();
 }

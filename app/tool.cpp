@@ -3,7 +3,6 @@
 #include "GraphControl.h"
 #include "GraphExport.h"
 #include "GraphObject.h"
-#include "HeapReserve.h"
 #include "LibraryCheck.h"
 #include "SymbolGroups.h"
 #include "ToolCommands.h"
@@ -21,6 +20,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <vector>
 
 // varneth-tool: scripting and checking of diagram files and libraries.
 
@@ -60,7 +60,6 @@ int Dump(const QStringList &args)
         Err() << "usage: varneth-tool dump FILE\n";
         return 2;
     }
-    HeapReserve::ForDiagramFile(args[0]);
     TGraphControl graph;
     graph.LoadFromFile(args[0]);
     // The lines are UTF-8 already: straight to the output, in large pieces.
@@ -93,7 +92,6 @@ int Resave(const QStringList &args)
         Err() << "usage: varneth-tool resave IN OUT\n";
         return 2;
     }
-    HeapReserve::ForDiagramFile(args[0]);
     TGraphControl graph;
     graph.LoadFromFile(args[0]);
     graph.SaveToFile(args[1]);
@@ -122,7 +120,6 @@ int Export(const QStringList &args)
         Err() << "usage: varneth-tool export DIAGRAM OUT [--background PICTURE] [--zoom 1..1000]\n";
         return 2;
     }
-    HeapReserve::ForDiagramFile(rest[0]);
     TGraphControl graph;
     graph.LoadFromFile(rest[0]);
     if (!background.isEmpty())
@@ -214,10 +211,18 @@ void QuietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 int main(int argc, char *argv[])
 {
     qInstallMessageHandler(QuietMessages);
-    // The diagram control is a widget; the tool never shows one.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The diagram control is a widget; the tool never shows one. The platform
+    // is chosen by argument, not environment, so nothing the tool starts
+    // inherits it.
+    std::vector<char *> arguments(argv, argv + argc);
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        arguments.insert(arguments.begin() + 1, {platformOption, offscreen});
+        argc += 2;
+    }
+    arguments.push_back(nullptr);
+    QApplication app(argc, arguments.data());
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || !Commands.count(args[0])) {
         Usage();

@@ -1,6 +1,5 @@
 #include "JpegCodec.h"
 
-#include "HugePages.h"
 #include "PictureLimits.h"
 
 #include <csetjmp>
@@ -55,7 +54,6 @@ QImage Decode(const QByteArray &jpeg)
         return QImage();
     }
     image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
-    HugePages::Advise(image.bits(), size_t(image.sizeInBytes()));
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);

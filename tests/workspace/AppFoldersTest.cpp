@@ -118,18 +118,18 @@ protected:
     QStringList SchemeHints() const
     {
         QStringList hints;
-        for (const TNavBarItem *item : Window->navBarGuard->Groups(0)->Links())
+        for (const TNavBarItem *item : Window->navBarGuard()->Groups(0)->Links())
             hints << item->Hint;
         return hints;
     }
     int Applied(const QString &fileName)
     {
-        for (TNavBarItem *item : Window->navBarGuard->Groups(0)->Links())
+        for (TNavBarItem *item : Window->navBarGuard()->Groups(0)->Links())
             if (item->Hint == fileName)
-                Window->navBarGuard->PressItem(item);
+                Window->navBarGuard()->PressItem(item);
         Dialogs.Answers = {IUserDialogs::Yes};
-        Window->gcWiringDragDrop(Window->gcGuard, QPoint(10, 10));
-        return Window->gcGuard->Objects().Count();
+        Window->gcWiringDragDrop(Window->gcGuard(), QPoint(10, 10));
+        return Window->gcGuard()->Objects().Count();
     }
 };
 
@@ -139,7 +139,7 @@ TEST_F(InstalledWindowTest, ListsOwnSchemesBeforeTheBundledOnesAndReadsEachFromI
     ASSERT_EQ(hints.size(), 3) << hints.join(u' ').toStdString();
     EXPECT_EQ(hints.last(), QStringLiteral("bundled.prj")) << "the user's own come first";
     EXPECT_EQ(hints.count(QStringLiteral("shared.prj")), 1);
-    for (const TNavBarItem *item : Window->navBarGuard->Groups(0)->Links())
+    for (const TNavBarItem *item : Window->navBarGuard()->Groups(0)->Links())
         EXPECT_EQ(item->Tag, 60001 + hints.indexOf(item->Hint));
     EXPECT_EQ(Applied(QStringLiteral("bundled.prj")), 1);
     EXPECT_EQ(Applied(QStringLiteral("shared.prj")), 3) << "the user's copy hides the bundled one";
@@ -152,16 +152,17 @@ TEST_F(InstalledWindowTest, KeepsProjectsAndSavedSchemesInTheUserFolderOnly)
     const QString base = User + QStringLiteral("projects/新居/新居");
     for (const char *extension : {".ini", ".wir", ".gua"})
         EXPECT_TRUE(QFileInfo::exists(base + QLatin1String(extension))) << extension;
-    EXPECT_EQ(Window->ProjectPath, base + QStringLiteral(".ini"));
+    EXPECT_EQ(Window->ProjectPath(), base + QStringLiteral(".ini"));
 
     // Saving as a scheme that the installation bundles asks first, then
     // writes the user's copy, which is listed once and used from then on.
-    Window->PageControl->setCurrentIndex(2);
-    Window->gcGuard->Clear();
+    Window->PageControl()->setCurrentIndex(2);
+    Window->gcGuard()->Clear();
     for (int i = 0; i < 5; ++i)
-        Window->gcGuard->InsertNode(TRect(0, 50 * i, 100, 50 * i + 40), &TTextNode::Class);
-    TFrmSetProjectName *dialog = Window->FrmSetProjectName;
-    QTimer::singleShot(0, dialog, [dialog] {
+        Window->gcGuard()->InsertNode(TRect(0, 50 * i, 100, 50 * i + 40), &TTextNode::Class);
+    QTimer::singleShot(0, Window.get(), [] {
+        auto *dialog = ShownDialog<TFrmSetProjectName>();
+        ASSERT_NE(dialog, nullptr);
         dialog->edtProjectName->setText(QStringLiteral("bundled"));
         dialog->btnOK->click();
     });
@@ -171,7 +172,7 @@ TEST_F(InstalledWindowTest, KeepsProjectsAndSavedSchemesInTheUserFolderOnly)
     EXPECT_TRUE(LoadsAsDiagram(User + QStringLiteral("templates/bundled.prj")));
     EXPECT_EQ(SchemeHints().count(QStringLiteral("bundled.prj")), 1);
     Dialogs.Clear();
-    Window->gcGuard->Clear();
+    Window->gcGuard()->Clear();
     EXPECT_EQ(Applied(QStringLiteral("bundled.prj")), 5);
 
     EXPECT_EQ(Listing(App), DataBefore) << "nothing is written to the installed data";

@@ -23,11 +23,11 @@ protected:
     }
     void Drop(int page, int tag, int times = 1)
     {
-        Window->PageControl->setCurrentIndex(page);
+        Window->PageControl()->setCurrentIndex(page);
         for (int i = 0; i < times; ++i) {
-            Window->PaletteTag = tag;
-            Window->DropPending = true;
-            Window->gcWiringDragDrop(Window->ActiveGraph, QPoint(40 + 90 * i, 40));
+            Window->SetPaletteTag(tag);
+            Window->SetDropPending(true);
+            Window->gcWiringDragDrop(Window->ActiveGraph(), QPoint(40 + 90 * i, 40));
         }
     }
     // "code caption quantity" of every row as the tab shows it.
@@ -47,7 +47,7 @@ TEST_F(ConfigTabTest, ShowingTheTabListsTheProductsAndClickingAHeaderSortsTheVie
     Drop(1, 0, 2);  // two lamps with their switches
     Drop(1, 2, 10); // ten sockets
     Drop(2, 3);     // a breaker
-    Window->PageControl->setCurrentIndex(3);
+    Window->PageControl()->setCurrentIndex(3);
     const QStringList listOrder{QStringLiteral("A01 一开单控 2"), QStringLiteral("B01 五孔插座 10"),
                                 QStringLiteral("K01 C16断路器 1")};
     EXPECT_EQ(Shown(), listOrder);
@@ -63,9 +63,9 @@ TEST_F(ConfigTabTest, ShowingTheTabListsTheProductsAndClickingAHeaderSortsTheVie
     EXPECT_EQ(Shown(), (QStringList{listOrder[1], listOrder[0], listOrder[2]}));
 
     // Showing the tab again rebuilds the list in its own order.
-    Window->gcGuard->Clear();
-    Window->PageControl->setCurrentIndex(0);
-    Window->PageControl->setCurrentIndex(3);
+    Window->gcGuard()->Clear();
+    Window->PageControl()->setCurrentIndex(0);
+    Window->PageControl()->setCurrentIndex(3);
     EXPECT_EQ(Shown(), (QStringList{listOrder[0], listOrder[1]}));
 
     CloseProject(IUserDialogs::No);
@@ -111,16 +111,16 @@ TEST_F(ConfigTabTest, ADamagedLegendPictureIsToldOnce)
     const QString damaged = App + QStringLiteral("iconstore/150/B01.bmp");
     WriteBytes(damaged, "BM damaged");
     Drop(1, 2, 2);
-    Window->PageControl->setCurrentIndex(4); // the report lists it first
+    Window->PageControl()->setCurrentIndex(4); // the report lists it first
     ASSERT_EQ(Dialogs.Only().Icon, IUserDialogs::Warning);
     EXPECT_TRUE(Dialogs.Only().Text.contains(QDir::toNativeSeparators(damaged)))
         << Dialogs.Only().Text.toStdString();
 
     Dialogs.Clear();
-    Window->PageControl->setCurrentIndex(3);
+    Window->PageControl()->setCurrentIndex(3);
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("B01 五孔插座 2")});
-    Window->PageControl->setCurrentIndex(0);
-    Window->PageControl->setCurrentIndex(4);
+    Window->PageControl()->setCurrentIndex(0);
+    Window->PageControl()->setCurrentIndex(4);
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
 }
 

@@ -4,7 +4,7 @@
 #include "RectangularNode.h"
 #include "WorkspaceGraph.h"
 #include "WorkspaceStatusBar.h"
-#include "WorkspaceStyle.h"
+#include "InterfaceFont.h"
 
 #include <QAction>
 #include <QGlyphRun>
@@ -59,14 +59,18 @@ QStringList FacesOf(const QString &caption, const QFont &font)
     return faces;
 }
 
-TEST(InterfaceFontTest, ChineseCaptionsTakeTheSimplifiedChineseForms)
+TEST(InterfaceFontTest, TheDesktopsFontStaysWithChineseInItsSimplifiedForms)
 {
-    const QFont font = TWorkspaceStyle::InterfaceFont();
-    EXPECT_EQ(FacesOf(QStringLiteral("浏览户型图"), font), QStringList{"Noto Sans CJK SC"});
-    EXPECT_EQ(FacesOf(QStringLiteral("Varneth电气线路设计系统 V1.0"), font),
-              QStringList{"Noto Sans CJK SC"})
-        << "Latin and Chinese in one face";
-    EXPECT_EQ(font.pointSizeF(), QApplication::font().pointSizeF());
+    QFont desktop(QStringLiteral("DejaVu Sans"));
+    desktop.setPointSizeF(10.5);
+    const QFont font = InterfaceFont::WithChineseFallback(desktop);
+    EXPECT_EQ(font.families().value(0), QStringLiteral("DejaVu Sans")) << "the desktop's family first";
+    EXPECT_EQ(font.pointSizeF(), 10.5);
+    EXPECT_EQ(FacesOf(QStringLiteral("浏览户型图"), font), QStringList{"Noto Sans CJK SC"})
+        << "not the Japanese forms of the fallbacks";
+    EXPECT_EQ(FacesOf(QStringLiteral("Varneth"), font), QStringList{"DejaVu Sans"});
+    EXPECT_EQ(InterfaceFont::WithChineseFallback(font).families(), font.families())
+        << "added once";
 }
 
 TEST_F(DesktopConventionsTest, FitToWindowFollowsOriginalSizeInTheDisplayMenu)
@@ -95,7 +99,7 @@ TEST_F(DesktopConventionsTest, TheDrawingKeepsItsKeypadZoomKeys)
     const auto overridden = [this](int key, Qt::KeyboardModifiers modifiers) {
         QKeyEvent event(QEvent::ShortcutOverride, key, modifiers);
         event.ignore();
-        QApplication::sendEvent(Window->gcWiring, &event);
+        QApplication::sendEvent(Window->gcWiring(), &event);
         return event.isAccepted();
     };
     EXPECT_TRUE(overridden(Qt::Key_Minus, Qt::KeypadModifier | Qt::ControlModifier));
@@ -118,16 +122,16 @@ TEST_F(DesktopConventionsTest, StatusBarShowsSchemeUnsavedMarkAndZoom)
     EXPECT_EQ(status->ModifiedText(), QString());
     EXPECT_EQ(status->ZoomText(), QStringLiteral("缩放：100%"));
 
-    Window->EdtCustomerPhone->setText(QStringLiteral("13900000000"));
+    Window->ProjectPage().EdtCustomerPhone()->setText(QStringLiteral("13900000000"));
     EXPECT_EQ(status->ModifiedText(), QStringLiteral("已修改"));
     Act("actDisplayZoonIn")->trigger();
     EXPECT_EQ(status->ZoomText(), QStringLiteral("缩放：110%"));
     // Each drawing has its own zoom; the bar shows the current one.
-    Window->PageControl->setCurrentIndex(2);
+    Window->PageControl()->setCurrentIndex(2);
     EXPECT_EQ(status->ZoomText(), QStringLiteral("缩放：100%"));
     QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Window->gcGuard->viewport(), &wheel);
+    QApplication::sendEvent(Window->gcGuard()->viewport(), &wheel);
     EXPECT_EQ(status->ZoomText(), QStringLiteral("缩放：75%"));
 
     Act("actFileSave")->trigger();
@@ -228,10 +232,10 @@ TEST_F(DesktopConventionsTest, ThePanToolActsOnTheWiringDrawing)
 {
     Start();
     CreateOnPage0(QStringLiteral("pan"));
-    auto *wiring = static_cast<TWorkspaceGraph *>(Window->gcWiring);
+    auto *wiring = static_cast<TWorkspaceGraph *>(Window->gcWiring());
     Act("actDisplayMove")->setChecked(true);
     EXPECT_TRUE(wiring->PanWithLeft());
-    EXPECT_FALSE(static_cast<TWorkspaceGraph *>(Window->gcGuard)->PanWithLeft());
+    EXPECT_FALSE(static_cast<TWorkspaceGraph *>(Window->gcGuard())->PanWithLeft());
     Act("actDisplayMove")->setChecked(false);
     EXPECT_FALSE(wiring->PanWithLeft());
 }

@@ -120,8 +120,8 @@ protected:
 TEST_F(PaletteFixture, LibraryIconsGoIntoTheGroupsOfTheirFamilyAndType)
 {
     StartWithSmallLibrary();
-    TNavBar *wiring = Window->navBarWiring;
-    TNavBar *guard = Window->navBarGuard;
+    TNavBar *wiring = Window->navBarWiring();
+    TNavBar *guard = Window->navBarGuard();
     EXPECT_EQ(wiring->objectName(), QStringLiteral("navBarWiring"));
     EXPECT_EQ(guard->objectName(), QStringLiteral("navBarGuard"));
 
@@ -136,7 +136,8 @@ TEST_F(PaletteFixture, LibraryIconsGoIntoTheGroupsOfTheirFamilyAndType)
         {wiring, 2, u"开关", {QStringLiteral("双控开关")}},
         {wiring, 3, u"插座", {QStringLiteral("五孔插座")}},
         {wiring, 4, u"弱电系列", {QStringLiteral("电话插座")}},
-        {guard, 0, u"断路器配置方案", {QStringLiteral("方案图标")}},
+        // The recommended schemes' group lists the schemes (none here).
+        {guard, 0, u"断路器配置方案", {}},
         {guard, 1, u"断路器", {QStringLiteral("漏电保护器")}},
         {guard,
          2,
@@ -155,7 +156,7 @@ TEST_F(PaletteFixture, LibraryIconsGoIntoTheGroupsOfTheirFamilyAndType)
     }
 
     // Each library icon: its palette by family alone, Tag, hint and picture by index.
-    EXPECT_EQ(Window->ImageListSmallNav->Count(), 6 + int(std::size(SmallLibrary)));
+    EXPECT_EQ(Window->ImageListSmallNav()->Count(), 6 + int(std::size(SmallLibrary)));
     for (int i = 0; i < int(std::size(SmallLibrary)); ++i) {
         SCOPED_TRACE(i);
         const bool inWiring = QStringView(SmallLibrary[i].system) == QStringView(Wiring);
@@ -167,7 +168,7 @@ TEST_F(PaletteFixture, LibraryIconsGoIntoTheGroupsOfTheirFamilyAndType)
         EXPECT_EQ(item->SmallImageIndex, 6 + i);
         EXPECT_EQ(item->Action, Window->Action(QStringLiteral("actObjSelect")));
         // Scaled to 20 × 20, not cut: both halves of the 40 × 40 picture remain.
-        const QImage picture = Window->ImageListSmallNav->Image(item->SmallImageIndex);
+        const QImage picture = Window->ImageListSmallNav()->Image(item->SmallImageIndex);
         ASSERT_EQ(picture.size(), QSize(20, 20));
         EXPECT_EQ(picture.pixelColor(4, 10), LeftColour(i));
         EXPECT_EQ(picture.pixelColor(15, 10), QColor(Qt::blue));
@@ -195,7 +196,7 @@ TEST_F(PaletteFixture, LibraryIconsGoIntoTheGroupsOfTheirFamilyAndType)
 TEST_F(PaletteFixture, OnlyWiringIconsLeaveTheToolsAloneInTheDistributionBoxPalette)
 {
     StartWith({{u"电冰箱", Wiring, u"家用电器"}, {u"吸顶灯", Wiring, u"灯"}});
-    TNavBar *guard = Window->navBarGuard;
+    TNavBar *guard = Window->navBarGuard();
     EXPECT_TRUE(guard->Groups(0)->Links().empty());
     EXPECT_TRUE(guard->Groups(1)->Links().empty());
     EXPECT_EQ(Captions(guard->Groups(2)),
@@ -204,7 +205,7 @@ TEST_F(PaletteFixture, OnlyWiringIconsLeaveTheToolsAloneInTheDistributionBoxPale
 
     // Filling again does not duplicate anything, and keeps the tools.
     Window->FillPalettes();
-    EXPECT_EQ(Captions(Window->navBarWiring->Groups(0)), QStringList({QStringLiteral("电冰箱")}));
+    EXPECT_EQ(Captions(Window->navBarWiring()->Groups(0)), QStringList({QStringLiteral("电冰箱")}));
     EXPECT_EQ(guard->Groups(2)->Links().size(), 3u);
 }
 
@@ -215,15 +216,17 @@ TEST_F(PaletteFixture, MissingSmallPictureIsReportedAndStopsFilling)
                   {u"五孔插座", Wiring, u"插座"}});
     QFile::remove(App + QStringLiteral("iconstore/20/s1.bmp"));
     Start();
+    EXPECT_TRUE(Dialogs.Messages.empty()) << "the palettes are filled when first needed";
+    Window->navBarWiring();
     const auto &message = Dialogs.Only();
     EXPECT_EQ(message.Icon, IUserDialogs::Error);
     EXPECT_TRUE(message.Text.contains(QStringLiteral("s1.bmp"))) << message.Text.toStdString();
-    EXPECT_EQ(Captions(Window->navBarWiring->Groups(0)), QStringList({QStringLiteral("电冰箱")}));
-    EXPECT_TRUE(Window->navBarWiring->Groups(3)->Links().empty());
+    EXPECT_EQ(Captions(Window->navBarWiring()->Groups(0)), QStringList({QStringLiteral("电冰箱")}));
+    EXPECT_TRUE(Window->navBarWiring()->Groups(3)->Links().empty());
     // The batch was ended: what was linked is shown.
-    EXPECT_FALSE(Window->navBarWiring->Updating());
-    EXPECT_FALSE(Window->navBarGuard->Updating());
-    EXPECT_EQ(Window->navBarWiring->GroupList(0)->count(), 1);
+    EXPECT_FALSE(Window->navBarWiring()->Updating());
+    EXPECT_FALSE(Window->navBarGuard()->Updating());
+    EXPECT_EQ(Window->navBarWiring()->GroupList(0)->count(), 1);
 }
 
 TEST(PictureToBitmap, KeepsSizeAndPixelsOfEveryPictureForm)
@@ -252,13 +255,13 @@ TEST_F(PaletteFixture, PressArmsTheDropAndSchemesRememberTheirFile)
 {
     StartWithSmallLibrary();
     CreateOnPage0(QStringLiteral("按下"));
-    TNavBar *wiring = Window->navBarWiring;
-    TNavBar *guard = Window->navBarGuard;
+    TNavBar *wiring = Window->navBarWiring();
+    TNavBar *guard = Window->navBarGuard();
     Window->AddSchemeItem(QStringLiteral("三居室"), QStringLiteral("三居室.gua"), 60003);
     Window->AddSchemeItem(QStringLiteral("新方案"), QStringLiteral("新方案.gua"), 65000);
     Window->AddSchemeItem(QStringLiteral("边界"), QStringLiteral("边界.gua"), 60000);
     EXPECT_EQ(
-        Captions(guard->Groups(0)).mid(1),
+        Captions(guard->Groups(0)),
         QStringList({QStringLiteral("三居室"), QStringLiteral("新方案"), QStringLiteral("边界")}));
 
     const struct {
@@ -276,22 +279,22 @@ TEST_F(PaletteFixture, PressArmsTheDropAndSchemesRememberTheirFile)
     };
     for (const auto &p : presses) {
         SCOPED_TRACE(QString::fromUtf16(p.caption).toStdString());
-        Window->DropPending = false;
+        Window->SetDropPending(false);
         EXPECT_TRUE(p.bar->PressItem(Find(p.bar, QString::fromUtf16(p.caption))));
-        EXPECT_EQ(Window->PaletteTag, p.tag);
-        EXPECT_TRUE(Window->DropPending);
-        EXPECT_EQ(Window->SchemeFileName, p.scheme);
+        EXPECT_EQ(Window->PaletteTag(), p.tag);
+        EXPECT_TRUE(Window->DropPending());
+        EXPECT_EQ(Window->SchemeFileName(), p.scheme);
     }
 
     // A click on a library item runs its command with the item.
-    Window->DropPending = false;
+    Window->SetDropPending(false);
     EXPECT_TRUE(wiring->ClickItem(Find(wiring, QStringLiteral("电冰箱"))));
-    EXPECT_EQ(Window->PaletteTag, 0);
-    EXPECT_TRUE(Window->DropPending);
+    EXPECT_EQ(Window->PaletteTag(), 0);
+    EXPECT_TRUE(Window->DropPending());
 
     // A drag over a palette is accepted exactly while a drop is pending.
     for (const bool pending : {true, false}) {
-        Window->DropPending = pending;
+        Window->SetDropPending(pending);
         bool accept = !pending;
         Window->navBarWiringDragOver(guard, nullptr, accept);
         EXPECT_EQ(accept, pending);
@@ -304,9 +307,9 @@ TEST_F(PaletteFixture, MousePressOnAShownItem)
     StartWithSmallLibrary();
     CreateOnPage0(QStringLiteral("鼠标"));
     Window->show();
-    Window->PageControl->setCurrentIndex(1);
-    QListWidget *list = Window->navBarWiring->GroupList(1);
-    Window->navBarWiring->findChild<QToolBox *>()->setCurrentWidget(list);
+    Window->PageControl()->setCurrentIndex(1);
+    QListWidget *list = Window->navBarWiring()->GroupList(1);
+    Window->navBarWiring()->findChild<QToolBox *>()->setCurrentWidget(list);
     QApplication::processEvents();
     ASSERT_EQ(list->count(), 1);
     const QPoint centre = list->visualItemRect(list->item(0)).center();
@@ -316,15 +319,15 @@ TEST_F(PaletteFixture, MousePressOnAShownItem)
                           Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &event);
     }
-    EXPECT_EQ(Window->PaletteTag, 1);
-    EXPECT_TRUE(Window->DropPending);
+    EXPECT_EQ(Window->PaletteTag(), 1);
+    EXPECT_TRUE(Window->DropPending());
 }
 
 TEST_F(PaletteFixture, LibraryItemsFollowTheirCommand)
 {
     StartWithSmallLibrary();
-    TNavBar *wiring = Window->navBarWiring;
-    TNavBar *guard = Window->navBarGuard;
+    TNavBar *wiring = Window->navBarWiring();
+    TNavBar *guard = Window->navBarGuard();
     const auto shownEnabled = [](TNavBar *bar, int group, int row) {
         return bool(bar->GroupList(group)->item(row)->flags() & Qt::ItemIsEnabled);
     };
@@ -333,14 +336,14 @@ TEST_F(PaletteFixture, LibraryItemsFollowTheirCommand)
     EXPECT_FALSE(shownEnabled(guard, 2, 3));
     EXPECT_FALSE(wiring->PressItem(wiring->Groups(0)->Links()[0]));
     EXPECT_FALSE(wiring->ClickItem(wiring->Groups(0)->Links()[0]));
-    EXPECT_EQ(Window->PaletteTag, -1);
-    EXPECT_FALSE(Window->DropPending);
+    EXPECT_EQ(Window->PaletteTag(), -1);
+    EXPECT_FALSE(Window->DropPending());
 
     CreateOnPage0(QStringLiteral("启用"));
     EXPECT_TRUE(shownEnabled(wiring, 0, 0));
     EXPECT_TRUE(shownEnabled(guard, 2, 3));
     EXPECT_TRUE(wiring->PressItem(wiring->Groups(0)->Links()[0]));
-    EXPECT_EQ(Window->PaletteTag, 0);
+    EXPECT_EQ(Window->PaletteTag(), 0);
 
     CloseProject();
     EXPECT_FALSE(shownEnabled(wiring, 0, 0));
@@ -369,9 +372,9 @@ TEST_F(PaletteFixture, TheDistributionBoxPaletteIsRearrangedByDraggingWithinIt)
     StartWithSmallLibrary();
     CreateOnPage0(QStringLiteral("排列"));
     Window->show();
-    Window->PageControl->setCurrentIndex(2);
-    TNavBar *guard = Window->navBarGuard;
-    TNavBar *wiring = Window->navBarWiring;
+    Window->PageControl()->setCurrentIndex(2);
+    TNavBar *guard = Window->navBarGuard();
+    TNavBar *wiring = Window->navBarWiring();
     ASSERT_TRUE(guard->Rearrangeable());
     ASSERT_FALSE(wiring->Rearrangeable());
     TNavBarGroup *tools = guard->Groups(2);
@@ -400,7 +403,7 @@ TEST_F(PaletteFixture, TheDistributionBoxPaletteIsRearrangedByDraggingWithinIt)
     EXPECT_EQ(Captions(tools), QStringList({"水平电线", "垂直电线", "接线端子"}));
     EXPECT_EQ(Captions(guard->Groups(1)).last(), QStringLiteral("文字"));
     EXPECT_TRUE(guard->PressItem(text));
-    EXPECT_EQ(Window->PaletteTag, 50000);
+    EXPECT_EQ(Window->PaletteTag(), 50000);
 
     // A group moves as shown; Groups() keeps its indices.
     dropOn(guard, 0, 0, guard->DragDataFor(tools));
@@ -437,8 +440,8 @@ protected:
         PaletteFixture::SetUp();
         StartWithSmallLibrary();
         CreateOnPage0(QStringLiteral("提示"));
-        Graph = Window->gcWiring;
-        Window->ActiveGraph = Graph;
+        Graph = Window->gcWiring();
+        Window->SetActiveGraph(Graph);
         A = AddNode(100, 100, 40, 40, 0);
         B = AddNode(140, 100, 40, 40, 1);
         Wire = AddNode(100, 300, 100, 40, 10000);
@@ -447,7 +450,7 @@ protected:
     TGraphNode *AddNode(int left, int top, int width, int height, int tag)
     {
         // A symbol is pressed while inserting, as when dropping one.
-        Window->PaletteTag = 0;
+        Window->SetPaletteTag(0);
         TGraphNode *node = Graph->InsertNode(TRect(left, top, left + width, top + height));
         node->SetBounds(left, top, width, height);
         node->SetTag(tag);
@@ -455,7 +458,7 @@ protected:
     }
     void PressLibrary()
     {
-        TNavBar *bar = Window->navBarWiring;
+        TNavBar *bar = Window->navBarWiring();
         ASSERT_TRUE(bar->PressItem(bar->Groups(1)->Links()[0]));
     }
     // The pointer over the centre of a node, or over empty space.
@@ -466,71 +469,71 @@ protected:
                  : QPoint(600, 600);
         Window->gcWiringMouseMove(Graph, Graph->GraphToClient(graphPoint));
     }
-    bool Shown() const { return Window->FrmHint->isVisible(); }
-    QString Shows() const { return Window->FrmHint->Memo->toPlainText(); }
+    bool Shown() const { return Window->FrmHint()->isVisible(); }
+    QString Shows() const { return Window->FrmHint()->Memo->toPlainText(); }
 };
 
 TEST_F(HintTest, DetailsFollowThePointerRule)
 {
     MoveOver(A);
-    EXPECT_TRUE(Window->HintArmed);
-    EXPECT_TRUE(Window->timer->isActive());
-    EXPECT_EQ(Window->timer->interval(), 1000);
-    EXPECT_EQ(Window->HintNode, A);
+    EXPECT_TRUE(Window->HintArmed());
+    EXPECT_TRUE(Window->timer()->isActive());
+    EXPECT_EQ(Window->timer()->interval(), 1000);
+    EXPECT_EQ(Window->HintNode(), A);
     EXPECT_FALSE(Shown()) << "only at the first tick";
 
     Window->timerTimer();
     EXPECT_TRUE(Shown());
     EXPECT_EQ(Shows(), Comment(0));
-    EXPECT_EQ(Window->FrmHint->Image->pixmap().size(), QSize(200, 100)) << "natural size";
-    EXPECT_TRUE(Window->timer->isActive()) << "refreshed every second";
+    EXPECT_EQ(Window->FrmHint()->Image->pixmap().size(), QSize(200, 100)) << "natural size";
+    EXPECT_TRUE(Window->timer()->isActive()) << "refreshed every second";
 
     // Straight onto the neighbour: still the first symbol.
     MoveOver(B);
     Window->timerTimer();
-    EXPECT_EQ(Window->HintNode, A);
+    EXPECT_EQ(Window->HintNode(), A);
     EXPECT_EQ(Shows(), Comment(0));
 
     // Empty space closes; the next symbol is then described.
     MoveOver(nullptr);
-    EXPECT_FALSE(Window->HintArmed);
-    EXPECT_FALSE(Window->timer->isActive());
+    EXPECT_FALSE(Window->HintArmed());
+    EXPECT_FALSE(Window->timer()->isActive());
     EXPECT_FALSE(Shown());
     MoveOver(B);
     Window->timerTimer();
     EXPECT_EQ(Shows(), Comment(1));
-    EXPECT_EQ(Window->FrmHint->Image->pixmap().size(), QSize(201, 100));
+    EXPECT_EQ(Window->FrmHint()->Image->pixmap().size(), QSize(201, 100));
 
     // A wire piece arms, but its tick stops the timer and shows nothing new;
     // symbols reached from it show nothing until empty space is crossed.
     MoveOver(nullptr);
     MoveOver(Wire);
-    EXPECT_TRUE(Window->HintArmed);
+    EXPECT_TRUE(Window->HintArmed());
     Window->timerTimer();
-    EXPECT_FALSE(Window->timer->isActive());
-    EXPECT_TRUE(Window->HintArmed);
+    EXPECT_FALSE(Window->timer()->isActive());
+    EXPECT_TRUE(Window->HintArmed());
     EXPECT_FALSE(Shown());
     MoveOver(A);
-    EXPECT_EQ(Window->HintNode, Wire);
-    EXPECT_FALSE(Window->timer->isActive());
+    EXPECT_EQ(Window->HintNode(), Wire);
+    EXPECT_FALSE(Window->timer()->isActive());
 }
 
 TEST_F(HintTest, NoDetailsAfterPressingATool)
 {
-    TNavBar *guard = Window->navBarGuard;
+    TNavBar *guard = Window->navBarGuard();
     for (const char16_t *tool : {u"水平电线", u"文字"}) {
         SCOPED_TRACE(QString::fromUtf16(tool).toStdString());
         ASSERT_TRUE(guard->PressItem(Find(guard, QString::fromUtf16(tool))));
         MoveOver(A);
-        EXPECT_FALSE(Window->HintArmed);
-        EXPECT_FALSE(Window->timer->isActive());
-        EXPECT_EQ(Window->HintNode, nullptr);
+        EXPECT_FALSE(Window->HintArmed());
+        EXPECT_FALSE(Window->timer()->isActive());
+        EXPECT_EQ(Window->HintNode(), nullptr);
         Window->timerTimer();
         EXPECT_FALSE(Shown());
     }
     PressLibrary();
     MoveOver(A);
-    EXPECT_TRUE(Window->HintArmed);
+    EXPECT_TRUE(Window->HintArmed());
 }
 
 TEST_F(HintTest, DetailsStopWhenTheNodeGoes)
@@ -561,18 +564,18 @@ TEST_F(HintTest, DetailsStopWhenTheNodeGoes)
         r.remove();
         EXPECT_FALSE(Shown()) << "it described what is gone";
         Window->timerTimer(); // must not read the removed node
-        EXPECT_FALSE(Window->timer->isActive());
-        EXPECT_EQ(Window->HintNode, nullptr);
+        EXPECT_FALSE(Window->timer()->isActive());
+        EXPECT_EQ(Window->HintNode(), nullptr);
         EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
     }
 }
 
 TEST_F(HintTest, WindowStandsAtTheNodesCornerPlusItsSizeInDiagramUnits)
 {
-    EXPECT_EQ(Window->FrmHint->size(), QSize(302, 152));
-    EXPECT_EQ(Window->FrmHint->Image->size(), QSize(150, 150)) << "the whole library picture";
-    EXPECT_TRUE(Window->FrmHint->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(Window->FrmHint->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(Window->FrmHint()->size(), QSize(302, 152));
+    EXPECT_EQ(Window->FrmHint()->Image->size(), QSize(150, 150)) << "the whole library picture";
+    EXPECT_TRUE(Window->FrmHint()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(Window->FrmHint()->windowFlags() & Qt::FramelessWindowHint);
     const struct {
         int zoom;
         QPoint graphPoint; // where the window's corner lands
@@ -586,7 +589,7 @@ TEST_F(HintTest, WindowStandsAtTheNodesCornerPlusItsSizeInDiagramUnits)
         MoveOver(nullptr);
         MoveOver(A);
         Window->timerTimer();
-        EXPECT_EQ(Window->FrmHint->pos(),
+        EXPECT_EQ(Window->FrmHint()->pos(),
                   Graph->viewport()->mapToGlobal(Graph->GraphToClient(c.graphPoint)));
     }
 }
@@ -598,19 +601,19 @@ TEST_F(HintTest, DetailsCloseWhenThePageChangesOrTheProjectCloses)
         const char *name;
         std::function<void()> leave;
     } cases[] = {
-        {"another page", [this] { Window->PageControl->setCurrentIndex(0); }},
+        {"another page", [this] { Window->PageControl()->setCurrentIndex(0); }},
         {"project closed", [this] { CloseProject(IUserDialogs::No); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Window->PageControl->setCurrentIndex(1);
+        Window->PageControl()->setCurrentIndex(1);
         MoveOver(nullptr);
         MoveOver(A);
         Window->timerTimer();
         ASSERT_TRUE(Shown());
         c.leave();
         EXPECT_FALSE(Shown());
-        EXPECT_FALSE(Window->timer->isActive());
+        EXPECT_FALSE(Window->timer()->isActive());
     }
 }
 
@@ -619,8 +622,8 @@ TEST_F(HintTest, DetailsCloseWhenThePageChangesOrTheProjectCloses)
 TEST_F(HintTest, DetailsStayOnTheScreen)
 {
     Window->show();
-    Window->PageControl->setCurrentIndex(1);
-    const QRect screen = Window->FrmHint->screen()->availableGeometry();
+    Window->PageControl()->setCurrentIndex(1);
+    const QRect screen = Window->FrmHint()->screen()->availableGeometry();
     const QPoint far = Graph->ClientToGraph(
         Graph->viewport()->mapFromGlobal(screen.bottomRight() - QPoint(10, 10)));
     A->SetBounds(far.x(), far.y(), 40, 40);
@@ -628,7 +631,7 @@ TEST_F(HintTest, DetailsStayOnTheScreen)
     MoveOver(A);
     Window->timerTimer();
     ASSERT_TRUE(Shown());
-    const QRect frame = Window->FrmHint->frameGeometry();
+    const QRect frame = Window->FrmHint()->frameGeometry();
     EXPECT_TRUE(screen.contains(frame))
         << frame.x() << "," << frame.y() << " on " << screen.width() << "x" << screen.height();
     EXPECT_EQ(frame.right(), screen.right());
@@ -639,21 +642,21 @@ TEST_F(HintTest, DetailsStayOnTheScreen)
 TEST_F(HintTest, HoverOverTheDrawingArms)
 {
     Window->show();
-    Window->PageControl->setCurrentIndex(1);
-    Window->ActiveGraph = Graph;
+    Window->PageControl()->setCurrentIndex(1);
+    Window->SetActiveGraph(Graph);
     const QPoint client = Graph->GraphToClient(QPoint(120, 120));
     QMouseEvent move(QEvent::MouseMove, client, Graph->viewport()->mapToGlobal(client),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(Graph->viewport(), &move);
-    EXPECT_TRUE(Window->HintArmed);
-    EXPECT_EQ(Window->HintNode, A);
+    EXPECT_TRUE(Window->HintArmed());
+    EXPECT_EQ(Window->HintNode(), A);
 }
 
 } // namespace
 
-// --- A start that shows the first page first ---
+// --- What the first page does not show is made on first use ---
 
-class ShownPageFirstTest : public PaletteFixture {
+class LazyStartTest : public PaletteFixture {
 protected:
     void SetUp() override
     {
@@ -662,97 +665,100 @@ protected:
         QDir(App).mkpath(QStringLiteral("templates"));
         TGraphControl scheme;
         scheme.SaveToFile(App + QStringLiteral("templates/一室一厅.prj"));
-        Window = std::make_unique<TFrmMain>(TAppFolders::Same(App), &Dialogs, nullptr,
-                                            TFrmMain::TStart::ShownPageFirst);
+        Window = std::make_unique<TFrmMain>(TAppFolders::Same(App), &Dialogs);
     }
-    // Every palette group's captions, of the window and of one started whole.
+    // The palette as made so far, without making it.
+    TNavBar *Bar(const char *name) const
+    {
+        return Window->findChild<TNavBar *>(QLatin1String(name));
+    }
+    // Every palette group's captions.
     static QStringList Palettes(TFrmMain &window)
     {
         QStringList all;
-        for (TNavBar *bar : {window.navBarWiring, window.navBarGuard})
+        for (TNavBar *bar : {window.navBarWiring(), window.navBarGuard()})
             for (int g = 0; g < bar->GroupCount(); ++g)
                 all << Captions(bar->Groups(g)).join(u',');
         return all;
     }
-    QStringList CompleteStart()
-    {
-        TScriptedDialogs dialogs;
-        TFrmMain whole(App, &dialogs);
-        whole.show();
-        return Palettes(whole);
-    }
 };
 
-TEST_F(ShownPageFirstTest, FillsThePalettesAndListsTheSchemesAfterTheFirstPaint)
+TEST_F(LazyStartTest, TheFirstPageShownReadsNothingAndMakesNoWindowOfACommand)
 {
-    EXPECT_EQ(Window->IconStore, nullptr) << "the library is not read yet";
-    EXPECT_EQ(Window->navBarWiring->GroupCount(), 0) << "not yet";
-    EXPECT_EQ(Window->FrmHelp, nullptr) << "not yet";
-    EXPECT_EQ(Window->FrmCustomer, nullptr) << "not yet";
     Window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
     QCoreApplication::processEvents();
-    EXPECT_EQ(Palettes(*Window), CompleteStart());
-    EXPECT_EQ(Captions(Window->navBarGuard->Groups(0)), QStringList({QStringLiteral("一室一厅")}));
-    EXPECT_EQ(Window->ImageListSmallNav->Count(), 6 + int(std::size(SmallLibrary)));
-    EXPECT_NE(Window->FrmHelp, nullptr);
-    EXPECT_NE(Window->FrmAbout, nullptr);
-    EXPECT_NE(Window->FrmCustomer, nullptr);
-    EXPECT_NE(Window->FrmSetProjectName, nullptr);
+    EXPECT_EQ(Window->IconStore(), nullptr) << "the library is not read yet";
+    EXPECT_EQ(Bar("navBarWiring")->GroupCount(), 0);
+    EXPECT_EQ(Bar("navBarGuard")->GroupCount(), 0);
+    EXPECT_EQ(Window->findChild<TFrmHelp *>(), nullptr);
+    EXPECT_EQ(Window->findChild<TFrmCustomer *>(), nullptr);
+    EXPECT_EQ(Window->findChild<TFrmHint *>(), nullptr);
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
+}
+
+TEST_F(LazyStartTest, ADrawingPageShownHasBothPalettesFilledAndTheSchemesListedOnce)
+{
+    Window->PageControl()->setCurrentIndex(2);
+    EXPECT_GT(Bar("navBarWiring")->GroupCount(), 0);
+    const QStringList palettes = Palettes(*Window);
+    EXPECT_EQ(Captions(Window->navBarGuard()->Groups(0)), QStringList({QStringLiteral("一室一厅")}));
+    EXPECT_EQ(Window->ImageListSmallNav()->Count(), 6 + int(std::size(SmallLibrary)));
+    Window->PageControl()->setCurrentIndex(1);
+    Window->PageControl()->setCurrentIndex(2);
+    EXPECT_EQ(Palettes(*Window), palettes) << "filled once";
+    EXPECT_EQ(Window->ImageListSmallNav()->Count(), 6 + int(std::size(SmallLibrary)));
 }
 
 // Qt keeps the face a family first resolved to, so "新宋体" must stand for the
 // CJK serif face before the page area lays out its first text, not only once a
 // drawing's font is first made.
-TEST_F(ShownPageFirstTest, ThePageAreaIsInTheSerifFaceFromTheStart)
+TEST_F(LazyStartTest, ThePageAreaIsInTheSerifFaceFromTheStart)
 {
     Window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-    EXPECT_EQ(QFontInfo(Window->PageControl->font()).family(), QStringLiteral("Noto Serif CJK SC"));
-    EXPECT_EQ(QFontInfo(Window->PageControl->font()).pixelSize(), 13);
+    EXPECT_EQ(QFontInfo(Window->PageControl()->font()).family(), QStringLiteral("Noto Serif CJK SC"));
+    EXPECT_EQ(QFontInfo(Window->PageControl()->font()).pixelSize(), 13);
 }
 
-// Whatever needs the library before the window is up reads it then.
-TEST_F(ShownPageFirstTest, TheConfigurationListShownBeforeThatHasTheLibrary)
+// Whatever needs the library reads it then.
+TEST_F(LazyStartTest, TheConfigurationListShownFirstHasTheLibrary)
 {
-    Window->PageControl->setCurrentIndex(3);
-    ASSERT_NE(Window->IconStore, nullptr);
-    EXPECT_EQ(Window->Library(), Window->IconStore.get());
-    EXPECT_EQ(Window->IconStore->IconCount(), int(std::size(SmallLibrary)));
+    Window->PageControl()->setCurrentIndex(3);
+    ASSERT_NE(Window->IconStore(), nullptr);
+    EXPECT_EQ(Window->Library(), Window->IconStore());
+    EXPECT_EQ(Window->IconStore()->IconCount(), int(std::size(SmallLibrary)));
     EXPECT_EQ(Window->ConfigListView()->topLevelItemCount(), 0);
 }
 
-TEST_F(ShownPageFirstTest, ALibraryThatCannotBeReadIsReportedOnceAfterTheFirstPaint)
+TEST_F(LazyStartTest, ALibraryThatCannotBeReadIsReportedOnceWhenFirstNeeded)
 {
     Window.reset();
     QFile::remove(App + QStringLiteral("iconstore.xml"));
-    Window = std::make_unique<TFrmMain>(TAppFolders::Same(App), &Dialogs, nullptr,
-                                        TFrmMain::TStart::ShownPageFirst);
-    EXPECT_TRUE(Dialogs.Messages.empty()) << "nothing said before the window is up";
+    Window = std::make_unique<TFrmMain>(TAppFolders::Same(App), &Dialogs);
     Window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
     QCoreApplication::processEvents();
+    EXPECT_TRUE(Dialogs.Messages.empty()) << "the first page does not need it";
+    Window->PageControl()->setCurrentIndex(1);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Icon, IUserDialogs::Error);
     // Asked again, it is not read or reported again; the window goes on
     // without palettes and with an empty configuration list.
     EXPECT_EQ(Window->Library(), nullptr);
-    Window->PageControl->setCurrentIndex(3);
+    Window->PageControl()->setCurrentIndex(3);
     EXPECT_EQ(Dialogs.Messages.size(), 1u) << Dialogs.Texts().join(u" | ").toStdString();
-    EXPECT_EQ(Window->ImageListSmallNav->Count(), 6) << "no symbol pictures";
+    EXPECT_EQ(Window->ImageListSmallNav()->Count(), 6) << "no symbol pictures";
 }
 
-TEST_F(ShownPageFirstTest, HelpAskedForBeforeThatIsShown)
+TEST_F(LazyStartTest, TheWindowsOfCommandsAreMadeWhenTheCommandOpensThem)
 {
     Window->Action(QStringLiteral("actAboutHelp"))->trigger();
-    ASSERT_NE(Window->FrmHelp, nullptr);
-    EXPECT_TRUE(Window->FrmHelp->isVisible());
-    Window->FrmHelp->close();
-}
+    auto *help = Window->findChild<TFrmHelp *>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    help->close();
 
-TEST_F(ShownPageFirstTest, CreatingAProjectBeforeThatIsShownOpensTheDialog)
-{
     QWidget *shown = nullptr;
     QTimer::singleShot(0, [&shown] {
         shown = QApplication::activeModalWidget();
@@ -760,18 +766,6 @@ TEST_F(ShownPageFirstTest, CreatingAProjectBeforeThatIsShownOpensTheDialog)
             dialog->reject();
     });
     Window->Action(QStringLiteral("actFileCreate"))->trigger();
-    ASSERT_NE(Window->FrmCustomer, nullptr);
-    EXPECT_EQ(shown, Window->FrmCustomer);
-}
-
-TEST_F(ShownPageFirstTest, ADrawingPageShownBeforeThatHasItsPaletteAtOnceAndOnlyOnce)
-{
-    Window->PageControl->setCurrentIndex(2);
-    const QStringList palettes = Palettes(*Window);
-    EXPECT_EQ(palettes, CompleteStart());
-    Window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Palettes(*Window), palettes);
-    EXPECT_EQ(Window->ImageListSmallNav->Count(), 6 + int(std::size(SmallLibrary)));
+    ASSERT_NE(Window->findChild<TFrmCustomer *>(), nullptr);
+    EXPECT_EQ(shown, Window->findChild<TFrmCustomer *>());
 }

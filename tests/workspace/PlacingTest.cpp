@@ -35,13 +35,13 @@ protected:
 
     TGraphControl *Show(int page)
     {
-        Window->PageControl->setCurrentIndex(page);
-        return Window->ActiveGraph;
+        Window->PageControl()->setCurrentIndex(page);
+        return Window->ActiveGraph();
     }
     void Drop(TGraphControl *graph, int tag, QPoint at = QPoint(57, 43))
     {
-        Window->PaletteTag = tag;
-        Window->DropPending = true;
+        Window->SetPaletteTag(tag);
+        Window->SetDropPending(true);
         Window->gcWiringDragDrop(graph, at);
     }
     static TGraphNode *Node(TGraphControl *graph, int index)
@@ -64,8 +64,8 @@ TEST_F(PlacingTest, ALampBringsItsSwitchEightyUnitsLowerAndLinksThem)
     EXPECT_EQ(link->ToNode(), light);
     EXPECT_TRUE(link->Selected());
     EXPECT_EQ(graph->SelectedCount(), 1);
-    EXPECT_EQ(Window->PaletteTag, 1) << "the companion's index";
-    EXPECT_FALSE(Window->DropPending);
+    EXPECT_EQ(Window->PaletteTag(), 1) << "the companion's index";
+    EXPECT_FALSE(Window->DropPending());
     EXPECT_EQ(graph->CommandMode(), cmEdit);
     // Each node as the library gives it.
     EXPECT_EQ(lamp->Tag(), 0);
@@ -82,7 +82,7 @@ TEST_F(PlacingTest, ALampBringsItsSwitchEightyUnitsLowerAndLinksThem)
     EXPECT_EQ(lamp->IconType(), QStringLiteral("灯"));
     EXPECT_EQ(lamp->IconSmallImagePath(), QStringLiteral("F01.bmp"));
     EXPECT_EQ(lamp->Background().GraphicClassName(), QStringLiteral("TBitmap"));
-    EXPECT_TRUE(Window->Modified);
+    EXPECT_TRUE(Window->Modified());
 }
 
 TEST_F(PlacingTest, SymbolSizesAndDropPoints)
@@ -127,7 +127,7 @@ TEST_F(PlacingTest, ToolsPlaceWirePiecesAndTextOnce)
         EXPECT_EQ(node->ClassType(), c.cls);
         EXPECT_EQ(node->GetBoundsRect(), TRect(50, 40, 50 + c.width, 40 + c.height));
         EXPECT_EQ(node->Tag(), c.tag);
-        EXPECT_FALSE(Window->DropPending);
+        EXPECT_FALSE(Window->DropPending());
         // A second drop needs a new press.
         Window->gcWiringDragDrop(graph, QPoint(200, 200));
         EXPECT_EQ(graph->Objects().Count(), 1);
@@ -182,7 +182,7 @@ TEST_F(PlacingTest, DeleteAsksEvenWithNothingSelected)
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, QStringLiteral("你确定要删除选中的图例吗？"));
     EXPECT_EQ(graph->Objects().Count(), 1);
-    EXPECT_TRUE(Window->Modified);
+    EXPECT_TRUE(Window->Modified());
 
     graph->Objects()[0]->SetSelected(true);
     Dialogs.Answers.push_back(IUserDialogs::No);
@@ -250,8 +250,8 @@ TEST_F(PlacingTest, ADropWhosePictureFailsIsReportedOnceAndLeavesTheDrawingInSel
         QFile::remove(picture);
         Dialogs.Clear();
         // As the drawing receives it, with the item's drag data.
-        Window->PaletteTag = c.tag;
-        Window->DropPending = true;
+        Window->SetPaletteTag(c.tag);
+        Window->SetDropPending(true);
         TNavBarItem item;
         item.Tag = c.tag;
         std::unique_ptr<QMimeData> data(TNavBar::MimeDataFor(item));
@@ -294,8 +294,8 @@ TEST_F(PlacingTest, PictureNamesWithBackslashesWorkOnADrop)
 TEST_F(PlacingTest, OnlyPaletteDragsAreAcceptedByTheDrawings)
 {
     TGraphControl *graph = Show(2);
-    Window->PaletteTag = 10000;
-    Window->DropPending = true;
+    Window->SetPaletteTag(10000);
+    Window->SetDropPending(true);
     auto *file = new QMimeData;
     file->setUrls({QUrl::fromLocalFile(Plan())});
     TNavBarItem item;
@@ -331,17 +331,17 @@ TEST_F(PlacingTest, ARecommendedSchemeReplacesTheDistributionBoxWhenConfirmed)
     }
     TGraphControl *guard = Show(2);
     Drop(guard, 10000);
-    Window->SchemeFileName = QStringLiteral("一室一厅.prj");
+    Window->SetSchemeFileName(QStringLiteral("一室一厅.prj"));
     Dialogs.Answers.push_back(IUserDialogs::No);
     Drop(guard, 60001);
     EXPECT_EQ(guard->Objects().Count(), 1) << "No keeps the drawing";
     for (int i = 0; i < 2; ++i) {
         Dialogs.Answers.push_back(IUserDialogs::Yes);
-        Drop(Window->gcWiring, 60001); // whichever drawing it lands on
+        Drop(Window->gcWiring(), 60001); // whichever drawing it lands on
     }
     ASSERT_EQ(guard->Objects().Count(), 1) << "cleared before each load";
     EXPECT_EQ(guard->Objects()[0]->Text(), QStringLiteral("照明"));
-    EXPECT_TRUE(Window->DropPending) << "a scheme drop leaves the pending drop";
+    EXPECT_TRUE(Window->DropPending()) << "a scheme drop leaves the pending drop";
 }
 
 } // namespace
@@ -365,7 +365,7 @@ TEST_F(PlacingTest, RecommendedSchemesAreListedByExactExtension)
     Window->LoadRecommendedSchemes();
     Window->LoadRecommendedSchemes(); // again: the group is rebuilt, not doubled
     QStringList captions;
-    for (const TNavBarItem *item : Window->navBarGuard->Groups(0)->Links()) {
+    for (const TNavBarItem *item : Window->navBarGuard()->Groups(0)->Links()) {
         captions << item->Caption;
         // The tag is the file's place in the listing, skipped entries included.
         EXPECT_EQ(item->Tag, 60001 + listed.indexOf(item->Hint)) << item->Hint.toStdString();

@@ -58,18 +58,18 @@ TEST_F(ProjectFilesTest, CreateOnPage0RefusesWithTheFirstFailingCheck)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Dialogs.Clear();
-        Window->PageControl->setCurrentIndex(0);
-        Window->ActiveGraph = nullptr;
+        Window->PageControl()->setCurrentIndex(0);
+        Window->SetActiveGraph(nullptr);
         FillPage0(c.scheme, c.floorPlan);
-        Window->btnCreateFile->click();
+        Window->ProjectPage().btnCreateFile()->click();
         EXPECT_EQ(Dialogs.Only().Text, c.message);
         EXPECT_FALSE(Dialogs.Only().Question);
-        EXPECT_EQ(Window->PageControl->currentIndex(), 1) << "page 1 is shown before the checks";
-        EXPECT_EQ(Window->ActiveGraph, Window->gcWiring);
-        EXPECT_FALSE(Window->ProjectOpen);
-        EXPECT_TRUE(Window->ProjectPath.isEmpty());
+        EXPECT_EQ(Window->PageControl()->currentIndex(), 1) << "page 1 is shown before the checks";
+        EXPECT_EQ(Window->ActiveGraph(), Window->gcWiring());
+        EXPECT_FALSE(Window->ProjectOpen());
+        EXPECT_TRUE(Window->ProjectPath().isEmpty());
         EXPECT_FALSE(SaveEnabled());
-        EXPECT_TRUE(Window->btnCreateFile->isEnabled());
+        EXPECT_TRUE(Window->ProjectPage().btnCreateFile()->isEnabled());
         EXPECT_EQ(TreeOf(App), before) << "a refused creation writes nothing";
     }
     EXPECT_EQ(ReadBytes(ProjectFile(QStringLiteral("已有"))), existing);
@@ -87,17 +87,17 @@ TEST_F(ProjectFilesTest, SchemeNamesThatAreNoFolderNameAreRefused)
         SCOPED_TRACE(name.toStdString());
         Dialogs.Clear();
         FillPage0(name, Plan());
-        Window->btnCreateFile->click();
+        Window->ProjectPage().btnCreateFile()->click();
         const auto &message = Dialogs.Only();
         EXPECT_TRUE(message.Text.contains(QStringLiteral("方案名称")))
             << message.Text.toStdString();
-        EXPECT_FALSE(Window->ProjectOpen);
+        EXPECT_FALSE(Window->ProjectOpen());
         EXPECT_EQ(TreeOf(App), before);
 
         Dialogs.Clear();
         EXPECT_FALSE(CreateThroughDialog([&](TFrmCustomer &d) { FillDialog(d, name, Plan()); }));
         EXPECT_TRUE(Dialogs.Only().Text.contains(QStringLiteral("方案名称")));
-        EXPECT_FALSE(Window->ProjectOpen);
+        EXPECT_FALSE(Window->ProjectOpen());
         EXPECT_EQ(TreeOf(App), before);
     }
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/abs")));
@@ -108,20 +108,20 @@ TEST_F(ProjectFilesTest, CreateOnPage0WritesTheProjectAndShowsTheFloorPlan)
     Start();
     CreateOnPage0(QStringLiteral("新方案"));
     const QString ini = ProjectFile("新方案");
-    EXPECT_EQ(Window->ProjectPath, ini);
+    EXPECT_EQ(Window->ProjectPath(), ini);
     EXPECT_EQ(
         TreeOf(App + QStringLiteral("projects")),
         QStringList({"新方案", "新方案/新方案.gua", "新方案/新方案.ini", "新方案/新方案.wir"}));
     EXPECT_TRUE(LoadsAsDiagram(ProjectFile("新方案", ".wir")));
     EXPECT_TRUE(LoadsAsDiagram(ProjectFile("新方案", ".gua")));
-    EXPECT_FALSE(Window->Modified);
+    EXPECT_FALSE(Window->Modified());
     EXPECT_FALSE(SaveEnabled());
-    EXPECT_TRUE(Window->btnCloseFile->isEnabled());
-    EXPECT_FALSE(Window->btnCreateFile->isEnabled());
-    EXPECT_EQ(Window->PageControl->currentIndex(), 1);
-    EXPECT_EQ(Window->ActiveGraph, Window->gcWiring);
-    EXPECT_TRUE(Window->gcWiring->Background().HasGraphic());
-    EXPECT_EQ(Window->gcWiring->BackgroundPath(), QStringLiteral("plan.jpg"));
+    EXPECT_TRUE(Window->ProjectPage().btnCloseFile()->isEnabled());
+    EXPECT_FALSE(Window->ProjectPage().btnCreateFile()->isEnabled());
+    EXPECT_EQ(Window->PageControl()->currentIndex(), 1);
+    EXPECT_EQ(Window->ActiveGraph(), Window->gcWiring());
+    EXPECT_TRUE(Window->gcWiring()->Background().HasGraphic());
+    EXPECT_EQ(Window->gcWiring()->BackgroundPath(), QStringLiteral("plan.jpg"));
 
     EXPECT_EQ(Entries(ini),
               QStringList({"project/WiringPath=" + ProjectFile("新方案", ".wir"),
@@ -142,7 +142,7 @@ TEST_F(ProjectFilesTest, FloorPlanFolderDifferingInCaseIsAcceptedOnPage0)
     QFile::copy(Plan(), plan);
     Start();
     CreateOnPage0(QStringLiteral("大小写"), plan);
-    EXPECT_TRUE(Window->gcWiring->Background().HasGraphic());
+    EXPECT_TRUE(Window->gcWiring()->Background().HasGraphic());
     EXPECT_EQ(Key(ProjectFile("大小写"), "customer", "BackgroundPath"), QStringLiteral("plan.jpg"));
 }
 
@@ -156,7 +156,7 @@ TEST_F(ProjectFilesTest, EveryCreatedProjectRecordsItsFloorPlan)
     EXPECT_EQ(Key(ProjectFile("第二"), "customer", "BackgroundPath"), QStringLiteral("plan.jpg"));
     CloseProject();
     Open(ProjectFile("第二"));
-    EXPECT_EQ(Window->EdtBackgroundPath->text(), Plan());
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan());
 }
 
 TEST_F(ProjectFilesTest, CreateWithoutProjectsFolderReportsTheWriteError)
@@ -164,17 +164,17 @@ TEST_F(ProjectFilesTest, CreateWithoutProjectsFolderReportsTheWriteError)
     QDir(App).rmdir(QStringLiteral("projects"));
     Start();
     FillPage0(QStringLiteral("无目录"), Plan());
-    Window->btnCreateFile->click();
+    Window->ProjectPage().btnCreateFile()->click();
     const auto &message = Dialogs.Only();
     EXPECT_EQ(message.Icon, IUserDialogs::Error);
     EXPECT_TRUE(message.Text.contains(QStringLiteral("无目录.ini"))) << message.Text.toStdString();
-    EXPECT_FALSE(Window->ProjectOpen);
-    EXPECT_TRUE(Window->ProjectPath.isEmpty());
+    EXPECT_FALSE(Window->ProjectOpen());
+    EXPECT_TRUE(Window->ProjectPath().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(App + QStringLiteral("projects")));
-    EXPECT_TRUE(Window->btnCreateFile->isEnabled());
-    EXPECT_TRUE(Window->gcWiring->BackgroundPath().isEmpty())
+    EXPECT_TRUE(Window->ProjectPage().btnCreateFile()->isEnabled());
+    EXPECT_TRUE(Window->gcWiring()->BackgroundPath().isEmpty())
         << "no floor plan is left showing without a project";
-    EXPECT_TRUE(Window->gcWiring->Background().Empty());
+    EXPECT_TRUE(Window->gcWiring()->Background().Empty());
 }
 
 // --- Creating through the dialog ---
@@ -211,16 +211,16 @@ TEST_F(ProjectFilesTest, CreateDialogRefusesWhatItsChecksFind)
             FillDialog(d, c.scheme, c.floorPlan);
         })) << "a failed check leaves the dialog open";
         EXPECT_EQ(Dialogs.Only().Text, c.message);
-        EXPECT_FALSE(Window->ProjectOpen);
+        EXPECT_FALSE(Window->ProjectOpen());
         EXPECT_EQ(TreeOf(App), before);
     }
 
     // Cancelled: nothing happens.
     Dialogs.Clear();
-    QTimer::singleShot(0, Window->FrmCustomer, [this] { Window->FrmCustomer->reject(); });
+    QTimer::singleShot(0, Window.get(), [] { ShownDialog<TFrmCustomer>()->reject(); });
     Act("actFileCreate")->trigger();
     EXPECT_TRUE(Dialogs.Messages.empty());
-    EXPECT_FALSE(Window->ProjectOpen);
+    EXPECT_FALSE(Window->ProjectOpen());
     EXPECT_EQ(TreeOf(App), before);
 }
 
@@ -240,16 +240,16 @@ TEST_F(ProjectFilesTest, CreateDialogWritesTheSettingsAndLeavesTheProjectModifie
     EXPECT_EQ(Key(ini, "customer", "BackgroundPath"), QStringLiteral("plan2.bmp"));
     EXPECT_EQ(Key(ini, "customer", "ProjectComment"), QStringLiteral("第一行\n第二行"));
 
-    EXPECT_TRUE(Window->ProjectOpen);
-    EXPECT_EQ(Window->ProjectPath, ini);
-    EXPECT_TRUE(Window->Modified);
+    EXPECT_TRUE(Window->ProjectOpen());
+    EXPECT_EQ(Window->ProjectPath(), ini);
+    EXPECT_TRUE(Window->Modified());
     EXPECT_TRUE(SaveEnabled());
-    EXPECT_EQ(Window->EdtProjectName->text(), QStringLiteral("对话框"));
-    EXPECT_EQ(Window->EdtCustomerName->text(), QStringLiteral("王五"));
-    EXPECT_EQ(Window->EdtBackgroundPath->text(), Plan2());
-    EXPECT_EQ(Window->EdtProjectComment->toPlainText(), QStringLiteral("第一行\n第二行"));
-    EXPECT_TRUE(Window->gcWiring->Background().HasGraphic());
-    EXPECT_EQ(Window->gcWiring->BackgroundPath(), QStringLiteral("plan2.bmp"));
+    EXPECT_EQ(Window->ProjectPage().EdtProjectName()->text(), QStringLiteral("对话框"));
+    EXPECT_EQ(Window->ProjectPage().EdtCustomerName()->text(), QStringLiteral("王五"));
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan2());
+    EXPECT_EQ(Window->ProjectPage().EdtProjectComment()->toPlainText(), QStringLiteral("第一行\n第二行"));
+    EXPECT_TRUE(Window->gcWiring()->Background().HasGraphic());
+    EXPECT_EQ(Window->gcWiring()->BackgroundPath(), QStringLiteral("plan2.bmp"));
 
     // Closing asks whether to save; "Yes" writes the drawings.
     CloseProject(IUserDialogs::Yes);
@@ -258,7 +258,7 @@ TEST_F(ProjectFilesTest, CreateDialogWritesTheSettingsAndLeavesTheProjectModifie
     EXPECT_EQ(question.Text, QStringLiteral("该文件尚未保存，你是否要保存该文件？"));
     EXPECT_EQ(question.Icon, IUserDialogs::Warning);
     EXPECT_EQ(question.Default, IUserDialogs::Yes);
-    EXPECT_FALSE(Window->ProjectOpen);
+    EXPECT_FALSE(Window->ProjectOpen());
     EXPECT_TRUE(LoadsAsDiagram(ProjectFile("对话框", ".wir")));
     EXPECT_TRUE(LoadsAsDiagram(ProjectFile("对话框", ".gua")));
 }
@@ -270,30 +270,30 @@ TEST_F(ProjectFilesTest, OpenFillsTheFieldsFromTheSettings)
     Start();
     const QString ini = MakeProject(QStringLiteral("填写"), Plan2());
     {
-        Window->gcWiring->SetBackgroundPath(QStringLiteral("recorded.jpg"));
+        Window->gcWiring()->SetBackgroundPath(QStringLiteral("recorded.jpg"));
     }
     Open(ini);
-    ASSERT_TRUE(Window->ProjectOpen);
-    EXPECT_EQ(Window->ProjectPath, ini);
+    ASSERT_TRUE(Window->ProjectOpen());
+    EXPECT_EQ(Window->ProjectPath(), ini);
     const struct {
         QLineEdit *field;
         const char *expected;
     } fields[] = {
-        {Window->EdtProjectName, "填写"},
-        {Window->EdtCustomerName, "张三"},
-        {Window->EdtCustomerPhone, "010-12345678"},
-        {Window->EdtCustomerAddress, "北京市海淀区中关村大街1号"},
-        {Window->EdtCustomerEmail, "zhang@example.cn"},
-        {Window->EdtDesignerCompany, "瓦尼斯电气"},
-        {Window->EdtDesignerName, "李四"},
+        {Window->ProjectPage().EdtProjectName(), "填写"},
+        {Window->ProjectPage().EdtCustomerName(), "张三"},
+        {Window->ProjectPage().EdtCustomerPhone(), "010-12345678"},
+        {Window->ProjectPage().EdtCustomerAddress(), "北京市海淀区中关村大街1号"},
+        {Window->ProjectPage().EdtCustomerEmail(), "zhang@example.cn"},
+        {Window->ProjectPage().EdtDesignerCompany(), "瓦尼斯电气"},
+        {Window->ProjectPage().EdtDesignerName(), "李四"},
     };
     for (const auto &f : fields)
         EXPECT_EQ(f.field->text(), QString::fromUtf8(f.expected))
             << f.field->objectName().toStdString();
-    EXPECT_EQ(Window->EdtBackgroundPath->text(), Plan2());
-    EXPECT_EQ(Window->EdtProjectComment->toPlainText(), QStringLiteral("厨房插座加密"));
-    EXPECT_TRUE(Window->gcWiring->Background().HasGraphic());
-    EXPECT_EQ(Window->gcWiring->BackgroundPath(), QStringLiteral("plan2.bmp"))
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan2());
+    EXPECT_EQ(Window->ProjectPage().EdtProjectComment()->toPlainText(), QStringLiteral("厨房插座加密"));
+    EXPECT_TRUE(Window->gcWiring()->Background().HasGraphic());
+    EXPECT_EQ(Window->gcWiring()->BackgroundPath(), QStringLiteral("plan2.bmp"))
         << "opening records the floor plan the next save compares with";
 }
 
@@ -327,21 +327,21 @@ TEST_F(ProjectFilesTest, OpenWithAMissingOrDamagedDiagramFileOpensNothing)
         const auto &message = Dialogs.Only();
         EXPECT_EQ(message.Icon, IUserDialogs::Error);
         EXPECT_TRUE(message.Text.contains(broken)) << message.Text.toStdString();
-        EXPECT_FALSE(Window->ProjectOpen);
-        EXPECT_FALSE(Window->Modified);
-        EXPECT_TRUE(Window->ProjectPath.isEmpty());
-        EXPECT_EQ(Window->ProjectSettings, nullptr);
-        EXPECT_TRUE(Window->EdtProjectName->text().isEmpty());
-        EXPECT_TRUE(Window->gcWiring->Objects().IsEmpty());
+        EXPECT_FALSE(Window->ProjectOpen());
+        EXPECT_FALSE(Window->Modified());
+        EXPECT_TRUE(Window->ProjectPath().isEmpty());
+        EXPECT_EQ(Window->ProjectSettings(), nullptr);
+        EXPECT_TRUE(Window->ProjectPage().EdtProjectName()->text().isEmpty());
+        EXPECT_TRUE(Window->gcWiring()->Objects().IsEmpty());
         EXPECT_TRUE(Act("actFileCreate")->isEnabled());
         EXPECT_TRUE(Act("actFileOpen")->isEnabled());
         EXPECT_FALSE(SaveEnabled());
-        EXPECT_FALSE(Window->PageControl->widget(1)->isEnabled());
+        EXPECT_FALSE(Window->PageControl()->widget(1)->isEnabled());
 
         // The window is still usable.
         Dialogs.Clear();
         Open(good);
-        EXPECT_TRUE(Window->ProjectOpen);
+        EXPECT_TRUE(Window->ProjectOpen());
         EXPECT_TRUE(Dialogs.Messages.empty());
         CloseProject();
         Dialogs.Clear();
@@ -354,58 +354,58 @@ TEST_F(ProjectFilesTest, ProjectWhoseFloorPlanWasDeletedSavesOnlyAfterANewOneIsC
     const QString ini = MakeProject(QStringLiteral("丢失"), Plan2());
     QFile::remove(Plan2());
     Open(ini);
-    ASSERT_TRUE(Window->ProjectOpen);
+    ASSERT_TRUE(Window->ProjectOpen());
     EXPECT_TRUE(Dialogs.Only().Text.contains(Plan2())) << "the designer learns which file is gone";
-    EXPECT_TRUE(Window->EdtBackgroundPath->text().isEmpty());
-    EXPECT_FALSE(Window->gcWiring->Background().HasGraphic())
+    EXPECT_TRUE(Window->ProjectPage().EdtBackgroundPath()->text().isEmpty());
+    EXPECT_FALSE(Window->gcWiring()->Background().HasGraphic())
         << "not the floor plan of the project before";
     Dialogs.Clear();
 
-    Window->EdtCustomerName->setText(QStringLiteral("改过"));
+    Window->ProjectPage().EdtCustomerName()->setText(QStringLiteral("改过"));
     const QByteArray settings = ReadBytes(ini);
     const QByteArray wiring = ReadBytes(ProjectFile("丢失", ".wir"));
-    Window->btnSaveFile->click();
+    Window->ProjectPage().btnSaveFile()->click();
     EXPECT_EQ(Dialogs.Only().Text, FloorPlanRuleMessage);
-    EXPECT_TRUE(Window->Modified);
+    EXPECT_TRUE(Window->Modified());
     EXPECT_TRUE(SaveEnabled());
     EXPECT_EQ(ReadBytes(ini), settings);
     EXPECT_EQ(ReadBytes(ProjectFile("丢失", ".wir")), wiring);
 
     // The folder alone is no floor plan.
     Dialogs.Clear();
-    Window->EdtBackgroundPath->setText(App + QStringLiteral("background/"));
-    Window->btnSaveFile->click();
+    Window->ProjectPage().EdtBackgroundPath()->setText(App + QStringLiteral("background/"));
+    Window->ProjectPage().btnSaveFile()->click();
     EXPECT_EQ(Dialogs.Only().Text, FloorPlanRuleMessage);
     EXPECT_EQ(ReadBytes(ini), settings);
 
     // The "..." button chooses a new one, starting at the field's text.
     Dialogs.Clear();
     Dialogs.Pictures = {Plan()};
-    Window->SpeedButton4->click();
-    EXPECT_EQ(Window->EdtBackgroundPath->text(), Plan());
-    Window->btnSaveFile->click();
+    Window->ProjectPage().SpeedButton4()->click();
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan());
+    Window->ProjectPage().btnSaveFile()->click();
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
-    EXPECT_FALSE(Window->Modified);
+    EXPECT_FALSE(Window->Modified());
     EXPECT_EQ(Key(ini, "customer", "BackgroundPath"), QStringLiteral("plan.jpg"));
     EXPECT_EQ(Key(ini, "customer", "CustomerName"), QStringLiteral("改过"));
 
     // The button starts at the field's file; cancelling keeps the field.
     Dialogs.Pictures = {QString()};
-    Window->SpeedButton4->click();
+    Window->ProjectPage().SpeedButton4()->click();
     EXPECT_EQ(Dialogs.PictureStarts.back(), Plan());
-    EXPECT_EQ(Window->EdtBackgroundPath->text(), Plan());
-    EXPECT_FALSE(Window->Modified);
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan());
+    EXPECT_FALSE(Window->Modified());
     // An empty field starts in the floor-plan folder.
-    Window->EdtBackgroundPath->clear();
+    Window->ProjectPage().EdtBackgroundPath()->clear();
     Dialogs.Pictures = {QString()};
-    Window->SpeedButton4->click();
+    Window->ProjectPage().SpeedButton4()->click();
     EXPECT_EQ(QDir::cleanPath(Dialogs.PictureStarts.back()),
               QDir::cleanPath(App + QStringLiteral("background")));
-    Window->EdtBackgroundPath->setText(Plan());
+    Window->ProjectPage().EdtBackgroundPath()->setText(Plan());
     Window->SetModified(false);
     CloseProject();
     Open(ini);
-    EXPECT_EQ(Window->EdtBackgroundPath->text(), Plan());
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan());
 }
 
 // --- Saving ---
@@ -415,12 +415,12 @@ TEST_F(ProjectFilesTest, SaveWritesEveryKeyAndRenamingChangesOnlyProjectName)
     Start();
     const QString ini = MakeProject(QStringLiteral("原名"));
     Open(ini);
-    Window->gcWiring->InsertNode(TRect(20, 20, 60, 60));
-    Window->gcGuard->InsertNode(TRect(20, 20, 60, 60));
-    Window->gcGuard->InsertNode(TRect(80, 20, 120, 60));
-    Window->btnSaveFile->click();
+    Window->gcWiring()->InsertNode(TRect(20, 20, 60, 60));
+    Window->gcGuard()->InsertNode(TRect(20, 20, 60, 60));
+    Window->gcGuard()->InsertNode(TRect(80, 20, 120, 60));
+    Window->ProjectPage().btnSaveFile()->click();
     EXPECT_TRUE(Dialogs.Messages.empty());
-    EXPECT_FALSE(Window->Modified);
+    EXPECT_FALSE(Window->Modified());
     EXPECT_FALSE(SaveEnabled());
     int wiringObjects = 0, guardObjects = 0;
     EXPECT_TRUE(LoadsAsDiagram(ProjectFile("原名", ".wir"), &wiringObjects));
@@ -430,16 +430,16 @@ TEST_F(ProjectFilesTest, SaveWritesEveryKeyAndRenamingChangesOnlyProjectName)
     const QStringList before = Entries(ini);
     const QStringList tree = TreeOf(App + QStringLiteral("projects"));
 
-    Window->EdtProjectName->setText(QStringLiteral("新名字"));
+    Window->ProjectPage().EdtProjectName()->setText(QStringLiteral("新名字"));
     EXPECT_TRUE(SaveEnabled());
-    Window->btnSaveFile->click();
+    Window->ProjectPage().btnSaveFile()->click();
     QStringList expected = before;
     expected.replaceInStrings(QStringLiteral("customer/ProjectName=原名"),
                               QStringLiteral("customer/ProjectName=新名字"));
     EXPECT_EQ(Entries(ini), expected);
     EXPECT_EQ(TreeOf(App + QStringLiteral("projects")), tree)
         << "folder and files keep their names";
-    EXPECT_EQ(Window->ProjectPath, ini);
+    EXPECT_EQ(Window->ProjectPath(), ini);
 }
 
 // A save that cannot write one of the files names it, leaves the project
@@ -452,20 +452,20 @@ TEST_F(ProjectFilesTest, FailedSaveNamesTheFileAndKeepsTheChanges)
         const QString name = QStringLiteral("失败") + QLatin1String(extension).mid(1);
         const QString ini = MakeProject(name);
         Open(ini);
-        Window->gcWiring->InsertNode(TRect(20, 20, 60, 60));
-        Window->EdtCustomerName->setText(QStringLiteral("新客户"));
+        Window->gcWiring()->InsertNode(TRect(20, 20, 60, 60));
+        Window->ProjectPage().EdtCustomerName()->setText(QStringLiteral("新客户"));
         const QString blocked = ProjectFile(name, extension);
         // A folder in the way of the file.
         ASSERT_TRUE(QFile::remove(blocked));
         ASSERT_TRUE(QDir().mkdir(blocked));
 
-        Window->btnSaveFile->click();
+        Window->ProjectPage().btnSaveFile()->click();
         const auto &message = Dialogs.Only();
         EXPECT_EQ(message.Icon, IUserDialogs::Error);
         EXPECT_TRUE(message.Text.contains(blocked)) << message.Text.toStdString();
-        EXPECT_TRUE(Window->Modified);
+        EXPECT_TRUE(Window->Modified());
         EXPECT_TRUE(SaveEnabled());
-        EXPECT_TRUE(Window->ProjectOpen);
+        EXPECT_TRUE(Window->ProjectOpen());
         EXPECT_TRUE(QFileInfo(blocked).isDir());
         for (const char *other : {".wir", ".gua"}) {
             if (QLatin1String(other) != QLatin1String(extension)) {
@@ -479,9 +479,9 @@ TEST_F(ProjectFilesTest, FailedSaveNamesTheFileAndKeepsTheChanges)
         // Out of the way, the next save succeeds.
         QDir().rmdir(blocked);
         Dialogs.Clear();
-        Window->btnSaveFile->click();
+        Window->ProjectPage().btnSaveFile()->click();
         EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
-        EXPECT_FALSE(Window->Modified);
+        EXPECT_FALSE(Window->Modified());
         EXPECT_EQ(Key(ini, "customer", "CustomerName"), QStringLiteral("新客户"));
         int objects = 0;
         EXPECT_TRUE(LoadsAsDiagram(ProjectFile(name, ".wir"), &objects));
@@ -514,9 +514,9 @@ TEST_F(ProjectFilesTest, CloseOffersToSave)
         Open(ini);
         const QByteArray before = ReadBytes(ini);
         if (c.answer) {
-            Window->EdtDesignerName->setText(QString::fromUtf8(c.name));
+            Window->ProjectPage().EdtDesignerName()->setText(QString::fromUtf8(c.name));
             if (c.breakFloorPlan)
-                Window->EdtBackgroundPath->setText(QStringLiteral("/tmp/plan.jpg"));
+                Window->ProjectPage().EdtBackgroundPath()->setText(QStringLiteral("/tmp/plan.jpg"));
         }
         CloseProject(c.answer);
         EXPECT_EQ(Dialogs.Messages.size(), c.answer ? (c.breakFloorPlan ? 2u : 1u) : 0u)
@@ -528,19 +528,19 @@ TEST_F(ProjectFilesTest, CloseOffersToSave)
         if (!c.saved) {
             EXPECT_EQ(ReadBytes(ini), before);
         }
-        EXPECT_EQ(Window->ProjectOpen, !c.closed);
+        EXPECT_EQ(Window->ProjectOpen(), !c.closed);
         if (c.closed) {
-            EXPECT_FALSE(Window->Modified);
+            EXPECT_FALSE(Window->Modified());
             EXPECT_FALSE(SaveEnabled());
-            EXPECT_TRUE(Window->ProjectPath.isEmpty());
-            EXPECT_EQ(Window->ProjectSettings, nullptr);
-            EXPECT_EQ(Window->ActiveGraph, Window->gcWiring) << "the drawing page shown";
-            EXPECT_TRUE(Window->EdtProjectName->text().isEmpty());
-            EXPECT_TRUE(Window->EdtProjectComment->toPlainText().isEmpty());
+            EXPECT_TRUE(Window->ProjectPath().isEmpty());
+            EXPECT_EQ(Window->ProjectSettings(), nullptr);
+            EXPECT_EQ(Window->ActiveGraph(), Window->gcWiring()) << "the drawing page shown";
+            EXPECT_TRUE(Window->ProjectPage().EdtProjectName()->text().isEmpty());
+            EXPECT_TRUE(Window->ProjectPage().EdtProjectComment()->toPlainText().isEmpty());
             EXPECT_TRUE(Act("actFileOpen")->isEnabled());
         } else {
-            EXPECT_TRUE(Window->Modified);
-            EXPECT_EQ(Window->ProjectPath, ini);
+            EXPECT_TRUE(Window->Modified());
+            EXPECT_EQ(Window->ProjectPath(), ini);
             CloseProject(IUserDialogs::No);
         }
         Dialogs.Clear();
@@ -552,16 +552,16 @@ TEST_F(ProjectFilesTest, CloseKeepsTheProjectWhenTheSaveFails)
     Start();
     const QString ini = MakeProject(QStringLiteral("写不了"));
     Open(ini);
-    Window->gcGuard->InsertNode(TRect(0, 0, 40, 40));
+    Window->gcGuard()->InsertNode(TRect(0, 0, 40, 40));
     const QString guard = ProjectFile("写不了", ".gua");
     QFile::remove(guard);
     QDir().mkdir(guard);
     CloseProject(IUserDialogs::Yes);
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
     EXPECT_TRUE(Dialogs.Messages[1].Text.contains(guard));
-    EXPECT_TRUE(Window->ProjectOpen);
-    EXPECT_TRUE(Window->Modified);
-    EXPECT_EQ(Window->gcGuard->Objects().Count(), 1) << "the drawing is not lost";
+    EXPECT_TRUE(Window->ProjectOpen());
+    EXPECT_TRUE(Window->Modified());
+    EXPECT_EQ(Window->gcGuard()->Objects().Count(), 1) << "the drawing is not lost";
 }
 
 // --- Save as ---
@@ -571,9 +571,9 @@ TEST_F(ProjectFilesTest, SaveAsCopiesTheSavedProjectIntoANewFolderAndOpensIt)
     Start();
     const QString ini = MakeProject(QStringLiteral("旧"));
     Open(ini);
-    Window->gcWiring->InsertNode(TRect(0, 0, 40, 40));
-    Window->btnSaveFile->click();
-    Window->EdtCustomerName->setText(QStringLiteral("不保存的改动"));
+    Window->gcWiring()->InsertNode(TRect(0, 0, 40, 40));
+    Window->ProjectPage().btnSaveFile()->click();
+    Window->ProjectPage().EdtCustomerName()->setText(QStringLiteral("不保存的改动"));
     QDir(App).mkpath(QStringLiteral("D"));
 
     Dialogs.Answers = {IUserDialogs::No};
@@ -584,23 +584,23 @@ TEST_F(ProjectFilesTest, SaveAsCopiesTheSavedProjectIntoANewFolderAndOpensIt)
     const QString copy = App + QStringLiteral("D/new/new.ini");
     EXPECT_EQ(TreeOf(App + QStringLiteral("D")),
               QStringList({"new", "new/new.gua", "new/new.ini", "new/new.wir"}));
-    EXPECT_TRUE(Window->ProjectOpen);
-    EXPECT_FALSE(Window->Modified);
+    EXPECT_TRUE(Window->ProjectOpen());
+    EXPECT_FALSE(Window->Modified());
     EXPECT_FALSE(SaveEnabled());
-    EXPECT_EQ(Window->ProjectPath, copy);
-    EXPECT_EQ(Window->ActiveGraph, Window->gcWiring) << "the drawing page shown";
-    EXPECT_EQ(Window->EdtProjectName->text(), QStringLiteral("旧"));
-    EXPECT_EQ(Window->EdtCustomerName->text(), QStringLiteral("张三"))
+    EXPECT_EQ(Window->ProjectPath(), copy);
+    EXPECT_EQ(Window->ActiveGraph(), Window->gcWiring()) << "the drawing page shown";
+    EXPECT_EQ(Window->ProjectPage().EdtProjectName()->text(), QStringLiteral("旧"));
+    EXPECT_EQ(Window->ProjectPage().EdtCustomerName()->text(), QStringLiteral("张三"))
         << "unsaved changes are lost";
     EXPECT_EQ(Key(copy, "customer", "ProjectName"), QStringLiteral("旧"));
     EXPECT_EQ(Key(copy, "project", "WiringPath"), ProjectFile("旧", ".wir"));
-    EXPECT_EQ(Window->gcWiring->Objects().Count(), 1);
+    EXPECT_EQ(Window->gcWiring()->Objects().Count(), 1);
     EXPECT_EQ(ReadBytes(App + QStringLiteral("D/new/new.wir")),
               ReadBytes(ProjectFile("旧", ".wir")));
 
     // The copy saves into its own files.
-    Window->EdtCustomerName->setText(QStringLiteral("新客户"));
-    Window->btnSaveFile->click();
+    Window->ProjectPage().EdtCustomerName()->setText(QStringLiteral("新客户"));
+    Window->ProjectPage().btnSaveFile()->click();
     EXPECT_EQ(Key(copy, "project", "WiringPath"), App + QStringLiteral("D/new/new.wir"));
     EXPECT_EQ(Key(copy, "customer", "CustomerName"), QStringLiteral("新客户"));
     EXPECT_EQ(Key(ini, "customer", "CustomerName"), QStringLiteral("张三"));
@@ -612,18 +612,18 @@ TEST_F(ProjectFilesTest, SaveAsOntoItselfKeepsItsFiles)
     Start();
     const QString ini = MakeProject(QStringLiteral("自己"));
     Open(ini);
-    Window->gcWiring->InsertNode(TRect(0, 0, 40, 40));
-    Window->btnSaveFile->click();
+    Window->gcWiring()->InsertNode(TRect(0, 0, 40, 40));
+    Window->ProjectPage().btnSaveFile()->click();
     const QByteArray wiring = ReadBytes(ProjectFile("自己", ".wir"));
     const QByteArray settings = ReadBytes(ini);
     Dialogs.Files = {App + QStringLiteral("projects/自己")};
     Act("actFileSaveAs")->trigger();
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
-    EXPECT_TRUE(Window->ProjectOpen);
-    EXPECT_EQ(Window->ProjectPath, ini);
+    EXPECT_TRUE(Window->ProjectOpen());
+    EXPECT_EQ(Window->ProjectPath(), ini);
     EXPECT_EQ(ReadBytes(ProjectFile("自己", ".wir")), wiring);
     EXPECT_EQ(ReadBytes(ini), settings);
-    EXPECT_EQ(Window->gcWiring->Objects().Count(), 1);
+    EXPECT_EQ(Window->gcWiring()->Objects().Count(), 1);
 }
 
 TEST_F(ProjectFilesTest, SaveAsCancelledOrFailingKeepsTheProjectOpen)
@@ -635,8 +635,8 @@ TEST_F(ProjectFilesTest, SaveAsCancelledOrFailingKeepsTheProjectOpen)
     Dialogs.Files = {QString()};
     Act("actFileSaveAs")->trigger();
     EXPECT_TRUE(Dialogs.Messages.empty());
-    EXPECT_TRUE(Window->ProjectOpen);
-    EXPECT_EQ(Window->ProjectPath, ini);
+    EXPECT_TRUE(Window->ProjectOpen());
+    EXPECT_EQ(Window->ProjectPath(), ini);
     CloseProject();
 
     // A project made through the dialog has no drawings on disk until its
@@ -651,10 +651,10 @@ TEST_F(ProjectFilesTest, SaveAsCancelledOrFailingKeepsTheProjectOpen)
     EXPECT_EQ(Dialogs.Messages[1].Icon, IUserDialogs::Error);
     EXPECT_TRUE(Dialogs.Messages[1].Text.contains(ProjectFile("未存", ".wir")))
         << Dialogs.Messages[1].Text.toStdString();
-    EXPECT_TRUE(Window->ProjectOpen);
-    EXPECT_TRUE(Window->Modified);
-    EXPECT_EQ(Window->ProjectPath, ProjectFile("未存"));
-    EXPECT_EQ(Window->EdtProjectName->text(), QStringLiteral("未存"));
+    EXPECT_TRUE(Window->ProjectOpen());
+    EXPECT_TRUE(Window->Modified());
+    EXPECT_EQ(Window->ProjectPath(), ProjectFile("未存"));
+    EXPECT_EQ(Window->ProjectPage().EdtProjectName()->text(), QStringLiteral("未存"));
 }
 
 // --- Floor-plan commands ---
@@ -668,25 +668,25 @@ TEST_F(ProjectFilesTest, ImportWritesTheFloorPlanAtOnce)
     Start();
     const QString ini = MakeProject(QStringLiteral("导入"));
     Open(ini);
-    Window->PageControl->setCurrentIndex(1);
-    Window->PageControl->setCurrentIndex(2);
-    Window->PageControl->setCurrentIndex(1);
-    ASSERT_EQ(Window->ActiveGraph, Window->gcWiring);
+    Window->PageControl()->setCurrentIndex(1);
+    Window->PageControl()->setCurrentIndex(2);
+    Window->PageControl()->setCurrentIndex(1);
+    ASSERT_EQ(Window->ActiveGraph(), Window->gcWiring());
 
     // Refused outside background/; the file and field stay.
     Dialogs.Pictures = {App + QStringLiteral("elsewhere/plan2.bmp")};
     Act("actEditImport")->trigger();
     EXPECT_EQ(Dialogs.Only().Text, FloorPlanRuleMessage);
     EXPECT_EQ(Key(ini, "customer", "BackgroundPath"), QStringLiteral("plan.jpg"));
-    EXPECT_EQ(Window->EdtBackgroundPath->text(), Plan());
-    EXPECT_FALSE(Window->Modified);
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan());
+    EXPECT_FALSE(Window->Modified());
 
     // Cancelled: nothing.
     Dialogs.Clear();
     Dialogs.Pictures = {QString()};
     Act("actEditImport")->trigger();
     EXPECT_TRUE(Dialogs.Messages.empty());
-    EXPECT_FALSE(Window->Modified);
+    EXPECT_FALSE(Window->Modified());
 
     // Accepted, also with the folder in other letter case.
     const QString upper = App + QStringLiteral("BACKGROUND/upper.bmp");
@@ -695,11 +695,11 @@ TEST_F(ProjectFilesTest, ImportWritesTheFloorPlanAtOnce)
         Dialogs.Pictures = {picture};
         Act("actEditImport")->trigger();
         EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
-        EXPECT_EQ(Window->EdtBackgroundPath->text(), picture);
-        EXPECT_EQ(Window->gcWiring->BackgroundPath(), QFileInfo(picture).fileName());
+        EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), picture);
+        EXPECT_EQ(Window->gcWiring()->BackgroundPath(), QFileInfo(picture).fileName());
         EXPECT_EQ(Key(ini, "customer", "BackgroundPath"), QFileInfo(picture).fileName())
             << "written before any save";
-        EXPECT_TRUE(Window->Modified);
+        EXPECT_TRUE(Window->Modified());
         EXPECT_TRUE(SaveEnabled());
     }
     // Closing without saving keeps the imported name.
@@ -712,17 +712,17 @@ TEST_F(ProjectFilesTest, ImportOnTheDistributionBoxPageReachesTheWiringAtTheNext
     Start();
     const QString ini = MakeProject(QStringLiteral("配电"));
     Open(ini);
-    Window->PageControl->setCurrentIndex(2);
-    ASSERT_EQ(Window->ActiveGraph, Window->gcGuard);
-    const QString wiringRecorded = Window->gcWiring->BackgroundPath();
+    Window->PageControl()->setCurrentIndex(2);
+    ASSERT_EQ(Window->ActiveGraph(), Window->gcGuard());
+    const QString wiringRecorded = Window->gcWiring()->BackgroundPath();
     Dialogs.Pictures = {Plan2()};
     Act("actEditImport")->trigger();
-    EXPECT_TRUE(Window->gcGuard->Background().HasGraphic());
-    EXPECT_EQ(Window->gcGuard->BackgroundPath(), QStringLiteral("plan2.bmp"));
-    EXPECT_EQ(Window->gcWiring->BackgroundPath(), wiringRecorded);
-    Window->btnSaveFile->click();
+    EXPECT_TRUE(Window->gcGuard()->Background().HasGraphic());
+    EXPECT_EQ(Window->gcGuard()->BackgroundPath(), QStringLiteral("plan2.bmp"));
+    EXPECT_EQ(Window->gcWiring()->BackgroundPath(), wiringRecorded);
+    Window->ProjectPage().btnSaveFile()->click();
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
-    EXPECT_EQ(Window->gcWiring->BackgroundPath(), QStringLiteral("plan2.bmp"));
+    EXPECT_EQ(Window->gcWiring()->BackgroundPath(), QStringLiteral("plan2.bmp"));
     EXPECT_EQ(Key(ini, "customer", "BackgroundPath"), QStringLiteral("plan2.bmp"));
 }
 
@@ -731,16 +731,16 @@ TEST_F(ProjectFilesTest, ReImportReloadsTheRecordedFloorPlan)
     Start();
     const QString ini = MakeProject(QStringLiteral("重新"));
     Open(ini);
-    Window->PageControl->setCurrentIndex(2);
-    ASSERT_EQ(Window->ActiveGraph, Window->gcGuard);
-    ASSERT_FALSE(Window->gcGuard->Background().HasGraphic());
+    Window->PageControl()->setCurrentIndex(2);
+    ASSERT_EQ(Window->ActiveGraph(), Window->gcGuard());
+    ASSERT_FALSE(Window->gcGuard()->Background().HasGraphic());
 
     Act("actEditReImport")->trigger();
     EXPECT_TRUE(Dialogs.Messages.empty());
-    EXPECT_TRUE(Window->gcGuard->Background().HasGraphic());
-    EXPECT_EQ(Window->gcGuard->BackgroundPath(), QStringLiteral("plan.jpg"));
-    EXPECT_TRUE(Window->Modified);
-    EXPECT_EQ(Window->EdtBackgroundPath->text(), Plan()) << "the field is not changed";
+    EXPECT_TRUE(Window->gcGuard()->Background().HasGraphic());
+    EXPECT_EQ(Window->gcGuard()->BackgroundPath(), QStringLiteral("plan.jpg"));
+    EXPECT_TRUE(Window->Modified());
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan()) << "the field is not changed";
     const QByteArray settings = ReadBytes(ini);
 
     // The file is gone.
@@ -753,7 +753,7 @@ TEST_F(ProjectFilesTest, ReImportReloadsTheRecordedFloorPlan)
 
     // No floor plan recorded at all: re-import runs the import.
     Dialogs.Clear();
-    Window->ProjectSettings->WriteString(QStringLiteral("customer"),
+    Window->ProjectSettings()->WriteString(QStringLiteral("customer"),
                                          QStringLiteral("BackgroundPath"), QString());
     Dialogs.Pictures = {Plan2()};
     Act("actEditReImport")->trigger();
@@ -778,24 +778,24 @@ TEST_F(ProjectFilesTest, HandWrittenGbkSettingsOpenAndSavesStayGbk)
     WriteBytes(ini, QStringEncoder("GBK").encode(text));
 
     Open(ini);
-    ASSERT_TRUE(Window->ProjectOpen);
-    EXPECT_EQ(Window->EdtProjectName->text(), QStringLiteral("手写方案"));
-    EXPECT_EQ(Window->EdtCustomerName->text(), QStringLiteral("欧阳娜娜"));
-    EXPECT_EQ(Window->EdtCustomerAddress->text(), QStringLiteral("广州市天河区体育西路"));
-    EXPECT_EQ(Window->EdtDesignerCompany->text(), QStringLiteral("华南设计院"));
-    EXPECT_EQ(Window->EdtDesignerName->text(), QStringLiteral("陈工"));
-    EXPECT_EQ(Window->EdtProjectComment->toPlainText(), QStringLiteral("客厅需要三个插座"));
-    EXPECT_EQ(Window->EdtBackgroundPath->text(), plan) << "the folder part is ignored";
+    ASSERT_TRUE(Window->ProjectOpen());
+    EXPECT_EQ(Window->ProjectPage().EdtProjectName()->text(), QStringLiteral("手写方案"));
+    EXPECT_EQ(Window->ProjectPage().EdtCustomerName()->text(), QStringLiteral("欧阳娜娜"));
+    EXPECT_EQ(Window->ProjectPage().EdtCustomerAddress()->text(), QStringLiteral("广州市天河区体育西路"));
+    EXPECT_EQ(Window->ProjectPage().EdtDesignerCompany()->text(), QStringLiteral("华南设计院"));
+    EXPECT_EQ(Window->ProjectPage().EdtDesignerName()->text(), QStringLiteral("陈工"));
+    EXPECT_EQ(Window->ProjectPage().EdtProjectComment()->toPlainText(), QStringLiteral("客厅需要三个插座"));
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), plan) << "the folder part is ignored";
 
     // Re-import reads the same key the same way.
-    Window->PageControl->setCurrentIndex(2);
+    Window->PageControl()->setCurrentIndex(2);
     Act("actEditReImport")->trigger();
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
-    EXPECT_EQ(Window->gcGuard->BackgroundPath(), QStringLiteral("三居室.bmp"));
+    EXPECT_EQ(Window->gcGuard()->BackgroundPath(), QStringLiteral("三居室.bmp"));
     Dialogs.Clear();
 
-    Window->EdtCustomerName->setText(QStringLiteral("诸葛亮"));
-    Window->btnSaveFile->click();
+    Window->ProjectPage().EdtCustomerName()->setText(QStringLiteral("诸葛亮"));
+    Window->ProjectPage().btnSaveFile()->click();
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
     const QByteArray bytes = ReadBytes(ini);
     QStringDecoder gbk("GBK");
@@ -830,15 +830,15 @@ TEST_F(ProjectFilesTest, FieldValuesComeBackAsTyped)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Open(ini);
-        Window->EdtProjectComment->setPlainText(c.comment);
-        Window->EdtCustomerAddress->setText(c.address);
-        Window->btnSaveFile->click();
+        Window->ProjectPage().EdtProjectComment()->setPlainText(c.comment);
+        Window->ProjectPage().EdtCustomerAddress()->setText(c.address);
+        Window->ProjectPage().btnSaveFile()->click();
         EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
         CloseProject();
         Open(ini);
-        EXPECT_EQ(Window->EdtProjectComment->toPlainText(), c.comment);
-        EXPECT_EQ(Window->EdtCustomerAddress->text(), c.address);
-        EXPECT_FALSE(Window->Modified);
+        EXPECT_EQ(Window->ProjectPage().EdtProjectComment()->toPlainText(), c.comment);
+        EXPECT_EQ(Window->ProjectPage().EdtCustomerAddress()->text(), c.address);
+        EXPECT_FALSE(Window->Modified());
         CloseProject();
         Dialogs.Clear();
     }

@@ -35,9 +35,9 @@ TEST_F(ProjectWritesTest, AFloorPlanThatDoesNotLoadIsRefusedBeforeAnythingIsWrit
 
     // Creating on page 0.
     FillPage0(QStringLiteral("坏图"), Broken());
-    Window->btnCreateFile->click();
+    Window->ProjectPage().btnCreateFile()->click();
     EXPECT_TRUE(Dialogs.Only().Text.contains(Broken())) << Dialogs.Only().Text.toStdString();
-    EXPECT_FALSE(Window->ProjectOpen);
+    EXPECT_FALSE(Window->ProjectOpen());
     EXPECT_EQ(Files(), empty) << "no folder left behind";
 
     // Creating through the dialog.
@@ -51,34 +51,34 @@ TEST_F(ProjectWritesTest, AFloorPlanThatDoesNotLoadIsRefusedBeforeAnythingIsWrit
     Dialogs.Clear();
     const QString ini = MakeProject(QStringLiteral("好图"));
     Open(ini);
-    Window->PageControl->setCurrentIndex(1);
+    Window->PageControl()->setCurrentIndex(1);
     const std::map<QString, QByteArray> saved = Files();
     Dialogs.Pictures = {Broken()};
     Act("actEditImport")->trigger();
     EXPECT_EQ(Dialogs.Only().Icon, IUserDialogs::Error);
     EXPECT_TRUE(Dialogs.Only().Text.contains(Broken()));
-    EXPECT_EQ(Window->EdtBackgroundPath->text(), Plan()) << "the field keeps the good one";
-    EXPECT_EQ(Window->gcWiring->BackgroundPath(), QStringLiteral("plan.jpg"));
-    EXPECT_FALSE(Window->Modified);
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan()) << "the field keeps the good one";
+    EXPECT_EQ(Window->gcWiring()->BackgroundPath(), QStringLiteral("plan.jpg"));
+    EXPECT_FALSE(Window->Modified());
     EXPECT_EQ(Files(), saved);
 
     Dialogs.Clear();
-    Window->EdtBackgroundPath->setText(Broken());
-    Window->btnSaveFile->click();
+    Window->ProjectPage().EdtBackgroundPath()->setText(Broken());
+    Window->ProjectPage().btnSaveFile()->click();
     EXPECT_TRUE(Dialogs.Only().Text.contains(Broken()));
-    EXPECT_TRUE(Window->Modified);
+    EXPECT_TRUE(Window->Modified());
     EXPECT_EQ(Files(), saved);
-    EXPECT_EQ(Window->gcWiring->Background().GraphicClassName(), QStringLiteral("TJPEGImage"));
+    EXPECT_EQ(Window->gcWiring()->Background().GraphicClassName(), QStringLiteral("TJPEGImage"));
 
     // The project still saves and opens once a good floor plan is chosen.
     Dialogs.Clear();
-    Window->EdtBackgroundPath->setText(Plan2());
-    Window->btnSaveFile->click();
+    Window->ProjectPage().EdtBackgroundPath()->setText(Plan2());
+    Window->ProjectPage().btnSaveFile()->click();
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
     CloseProject();
     Open(ini);
-    EXPECT_TRUE(Window->ProjectOpen);
-    EXPECT_EQ(Window->EdtBackgroundPath->text(), Plan2());
+    EXPECT_TRUE(Window->ProjectOpen());
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan2());
 }
 
 // A settings file may still name a floor plan that no longer loads (written
@@ -90,13 +90,13 @@ TEST_F(ProjectWritesTest, AProjectWhoseFloorPlanDoesNotLoadOpensWithoutItAndSays
     TIniFile(ini).WriteString(QStringLiteral("customer"), QStringLiteral("BackgroundPath"),
                               QStringLiteral("broken.jpg"));
     Open(ini);
-    ASSERT_TRUE(Window->ProjectOpen);
+    ASSERT_TRUE(Window->ProjectOpen());
     EXPECT_EQ(Dialogs.Only().Icon, IUserDialogs::Warning);
     EXPECT_TRUE(Dialogs.Only().Text.contains(Broken())) << Dialogs.Only().Text.toStdString();
-    EXPECT_TRUE(Window->EdtBackgroundPath->text().isEmpty());
-    EXPECT_FALSE(Window->gcWiring->Background().HasGraphic())
+    EXPECT_TRUE(Window->ProjectPage().EdtBackgroundPath()->text().isEmpty());
+    EXPECT_FALSE(Window->gcWiring()->Background().HasGraphic())
         << "not the picture of the project created before";
-    EXPECT_TRUE(Window->gcWiring->BackgroundPath().isEmpty());
+    EXPECT_TRUE(Window->gcWiring()->BackgroundPath().isEmpty());
 }
 
 // Opening records the floor plan, so that a later save compares the field
@@ -107,11 +107,11 @@ TEST_F(ProjectWritesTest, ASaveAfterOpeningLoadsTheFloorPlanTheFieldNames)
     const QString first = MakeProject(QStringLiteral("甲"), Plan());
     MakeProject(QStringLiteral("乙"), Plan2()); // the last floor plan loaded
     Open(first);
-    EXPECT_EQ(Window->gcWiring->BackgroundPath(), QStringLiteral("plan.jpg"));
-    Window->EdtBackgroundPath->setText(Plan2());
-    Window->btnSaveFile->click();
+    EXPECT_EQ(Window->gcWiring()->BackgroundPath(), QStringLiteral("plan.jpg"));
+    Window->ProjectPage().EdtBackgroundPath()->setText(Plan2());
+    Window->ProjectPage().btnSaveFile()->click();
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
-    EXPECT_EQ(Window->gcWiring->Background().GraphicClassName(), QStringLiteral("TBitmap"))
+    EXPECT_EQ(Window->gcWiring()->Background().GraphicClassName(), QStringLiteral("TBitmap"))
         << "the drawing shows the floor plan the settings now name";
 }
 
@@ -124,11 +124,11 @@ TEST_F(ProjectWritesTest, TextThatCodePage936CannotHoldIsNamedAndNothingIsWritte
     const std::map<QString, QByteArray> empty = Files();
 
     FillPage0(QStringLiteral("字符"), Plan());
-    Window->EdtDesignerName->setText(surrogate);
-    Window->btnCreateFile->click();
+    Window->ProjectPage().EdtDesignerName()->setText(surrogate);
+    Window->ProjectPage().btnCreateFile()->click();
     EXPECT_TRUE(Dialogs.Only().Text.contains(QStringLiteral("设计师姓名")))
         << Dialogs.Only().Text.toStdString();
-    EXPECT_FALSE(Window->ProjectOpen);
+    EXPECT_FALSE(Window->ProjectOpen());
     EXPECT_EQ(Files(), empty);
 
     Dialogs.Clear();
@@ -149,36 +149,36 @@ TEST_F(ProjectWritesTest, TextThatCodePage936CannotHoldIsNamedAndNothingIsWritte
         std::function<void(bool)> set; // true: the bad text, false: undo
     } cases[] = {
         {"客户姓名",
-         [&](bool bad) { Window->EdtCustomerName->setText(bad ? surrogate : QString()); }},
+         [&](bool bad) { Window->ProjectPage().EdtCustomerName()->setText(bad ? surrogate : QString()); }},
         {"方案名称",
          [&](bool bad) {
-             Window->EdtProjectName->setText(bad ? QStringLiteral("字符🏠")
+             Window->ProjectPage().EdtProjectName()->setText(bad ? QStringLiteral("字符🏠")
                                                  : QStringLiteral("字符"));
          }},
         {"配电箱线路图中的文字",
          [&](bool bad) {
              if (bad)
-                 Window->gcGuard->InsertNode(TRect(0, 0, 80, 30), &TTextNode::Class)
+                 Window->gcGuard()->InsertNode(TRect(0, 0, 80, 30), &TTextNode::Class)
                      ->SetText(QStringLiteral("回路😀"));
              else
-                 Window->gcGuard->Clear();
+                 Window->gcGuard()->Clear();
          }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.where);
         Dialogs.Clear();
         c.set(true);
-        Window->btnSaveFile->click();
+        Window->ProjectPage().btnSaveFile()->click();
         EXPECT_TRUE(Dialogs.Only().Text.contains(QString::fromUtf8(c.where)))
             << Dialogs.Only().Text.toStdString();
-        EXPECT_TRUE(Window->Modified);
+        EXPECT_TRUE(Window->Modified());
         EXPECT_EQ(Files(), saved);
         c.set(false);
     }
     Dialogs.Clear();
-    Window->btnSaveFile->click();
+    Window->ProjectPage().btnSaveFile()->click();
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
-    EXPECT_FALSE(Window->Modified);
+    EXPECT_FALSE(Window->Modified());
 }
 
 // The creation dialog's "..." starts in the floor-plan folder, as the import does.
@@ -193,7 +193,7 @@ TEST_F(ProjectWritesTest, CreationDialogChoosesTheFloorPlanInTheBackgroundFolder
     ASSERT_EQ(Dialogs.PictureStarts.size(), 1u);
     EXPECT_EQ(QDir::cleanPath(Dialogs.PictureStarts[0]),
               QDir::cleanPath(App + QStringLiteral("background")));
-    EXPECT_EQ(Window->EdtBackgroundPath->text(), Plan2());
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan2());
 }
 
 } // namespace

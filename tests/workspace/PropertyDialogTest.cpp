@@ -30,8 +30,8 @@ protected:
         WorkspaceTest::SetUp();
         Start();
         CreateOnPage0(QStringLiteral("属性"));
-        Window->PageControl->setCurrentIndex(2);
-        Guard = Window->ActiveGraph;
+        Window->PageControl()->setCurrentIndex(2);
+        Guard = Window->ActiveGraph();
     }
 
     TGraphNode *Add(TGraphObjectClassRef cls, int left, const QString &text = QString())
@@ -73,7 +73,7 @@ protected:
             QCoreApplication::processEvents();
         return shown;
     }
-    void Modified(bool expected) { EXPECT_EQ(Window->Modified, expected); }
+    void Modified(bool expected) { EXPECT_EQ(Window->Modified(), expected); }
     // The text and wire dialogs stand in the middle of the screen.
     static void ExpectCentredOnTheDesktop(const QDialog &d)
     {
@@ -136,7 +136,7 @@ TEST_F(PropertyDialogTest, DrawingAreaDialogLoadsAppliesAndCancelsWithoutMarking
     EXPECT_TRUE(Guard->ShowGrid());
     EXPECT_FALSE(Guard->SnapToGrid()) << "changed after 应用, then cancelled";
     Modified(false);
-    EXPECT_EQ(Window->gcWiring->GridSize(), 10) << "only the current drawing";
+    EXPECT_EQ(Window->gcWiring()->GridSize(), 10) << "only the current drawing";
 
     // "确定" applies.
     WithDialog<TFrmDesignerProperties>([this] { Act("actSetBase")->trigger(); },
@@ -188,8 +188,8 @@ TEST_F(PropertyDialogTest, DoubleClickOpensTheTextDialogInEitherDrawing)
 {
     for (const int page : {1, 2}) {
         SCOPED_TRACE(page);
-        Window->PageControl->setCurrentIndex(page);
-        TGraphControl *graph = Window->ActiveGraph;
+        Window->PageControl()->setCurrentIndex(page);
+        TGraphControl *graph = Window->ActiveGraph();
         TGraphNode *label = graph->InsertNode(TRect(0, 0, 100, 40), &TTextNode::Class);
         TGraphNode *symbol = graph->InsertNode(TRect(200, 0, 240, 40), &TIconNode::Class);
         Window->pmObjPopup();

@@ -41,16 +41,16 @@ protected:
     QString Kept() const { return TRecoveryStore(Folder()).FileOf(Project); }
     void Drop(int tag, QPoint at)
     {
-        Window->PageControl->setCurrentIndex(1);
-        Window->PaletteTag = tag;
-        Window->DropPending = true;
-        Window->gcWiringDragDrop(Window->gcWiring, at);
+        Window->PageControl()->setCurrentIndex(1);
+        Window->SetPaletteTag(tag);
+        Window->SetDropPending(true);
+        Window->gcWiringDragDrop(Window->gcWiring(), at);
     }
     // Edits the open project: a lamp with its switch, and a typed name.
     void Edit()
     {
         Drop(0, QPoint(60, 60));
-        Window->EdtCustomerName->setText(QStringLiteral("赵六"));
+        Window->ProjectPage().EdtCustomerName()->setText(QStringLiteral("赵六"));
     }
     // A drawing as loading it gives it back (loading renumbers identifiers).
     static QByteArray AsLoaded(const QByteArray &drawing)
@@ -70,7 +70,7 @@ TEST_F(RecoveryTest, WorkKeptBeforeACrashComesBackUnsavedAtTheNextStart)
     Open(Project);
     Edit();
     ASSERT_TRUE(Window->KeepForRecovery());
-    const QByteArray drawing = Window->gcWiring->SaveToBytes();
+    const QByteArray drawing = Window->gcWiring()->SaveToBytes();
     Crash();
     ASSERT_TRUE(QFileInfo(Kept()).isFile())
         << "never in the project folder: " << Kept().toStdString();
@@ -83,10 +83,10 @@ TEST_F(RecoveryTest, WorkKeptBeforeACrashComesBackUnsavedAtTheNextStart)
     const QString question = Dialogs.Messages[0].Text;
     EXPECT_TRUE(question.contains(QStringLiteral("recovery"))) << question.toStdString();
     EXPECT_TRUE(question.contains(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
-    EXPECT_TRUE(Window->ProjectOpen);
-    EXPECT_EQ(Window->gcWiring->SaveToBytes(), AsLoaded(drawing));
-    EXPECT_EQ(Window->EdtCustomerName->text(), QStringLiteral("赵六"));
-    EXPECT_TRUE(Window->Modified);
+    EXPECT_TRUE(Window->ProjectOpen());
+    EXPECT_EQ(Window->gcWiring()->SaveToBytes(), AsLoaded(drawing));
+    EXPECT_EQ(Window->ProjectPage().EdtCustomerName()->text(), QStringLiteral("赵六"));
+    EXPECT_TRUE(Window->Modified());
     EXPECT_TRUE(SaveEnabled());
     EXPECT_TRUE(QFileInfo(Kept()).isFile()) << "kept until saved";
 
@@ -103,16 +103,16 @@ TEST_F(RecoveryTest, AProjectNeverSavedComesBackToo)
     ASSERT_FALSE(QFileInfo::exists(drawingFile)) << "its drawings are not on disk yet";
     Edit();
     ASSERT_TRUE(Window->KeepForRecovery());
-    const QByteArray drawing = Window->gcWiring->SaveToBytes();
+    const QByteArray drawing = Window->gcWiring()->SaveToBytes();
     Crash();
 
     StartHere();
     Dialogs.Answers.push_back(IUserDialogs::Yes);
     ASSERT_TRUE(Window->OfferRecovery()) << Dialogs.Texts().join(u" | ").toStdString();
-    EXPECT_EQ(Window->ProjectPath, ProjectFile(QStringLiteral("fresh")));
-    EXPECT_EQ(Window->gcWiring->SaveToBytes(), AsLoaded(drawing));
-    EXPECT_EQ(Window->EdtCustomerName->text(), QStringLiteral("赵六"));
-    EXPECT_TRUE(Window->Modified);
+    EXPECT_EQ(Window->ProjectPath(), ProjectFile(QStringLiteral("fresh")));
+    EXPECT_EQ(Window->gcWiring()->SaveToBytes(), AsLoaded(drawing));
+    EXPECT_EQ(Window->ProjectPage().EdtCustomerName()->text(), QStringLiteral("赵六"));
+    EXPECT_TRUE(Window->Modified());
     EXPECT_EQ(Dialogs.Messages.size(), 1u) << Dialogs.Texts().join(u" | ").toStdString();
     ASSERT_TRUE(Window->actFileSaveExecute());
     EXPECT_TRUE(LoadsAsDiagram(drawingFile));
@@ -128,7 +128,7 @@ TEST_F(RecoveryTest, DeclinedRecoveriesStayUntilTheNextSaveAndACleanCloseRemoves
     StartHere();
     Dialogs.Answers.push_back(IUserDialogs::No);
     EXPECT_FALSE(Window->OfferRecovery());
-    EXPECT_FALSE(Window->ProjectOpen);
+    EXPECT_FALSE(Window->ProjectOpen());
     EXPECT_TRUE(QFileInfo(Kept()).isFile()) << "declining keeps it";
 
     // A clean close of that project, without saving, removes it.
@@ -160,7 +160,7 @@ TEST_F(RecoveryTest, OnlyUnsavedWorkIsKeptAndAProjectGoneIsTold)
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
     EXPECT_TRUE(Dialogs.Messages[1].Text.contains(Project))
         << Dialogs.Messages[1].Text.toStdString();
-    EXPECT_FALSE(Window->ProjectOpen);
+    EXPECT_FALSE(Window->ProjectOpen());
     EXPECT_TRUE(QFileInfo(Kept()).isFile());
 }
 
@@ -188,10 +188,10 @@ TEST_F(RecoveryTest, AProgramKilledWhileEditingGetsItsWorkBack)
     StartHere();
     Dialogs.Answers.push_back(IUserDialogs::Yes);
     ASSERT_TRUE(Window->OfferRecovery()) << Dialogs.Texts().join(u" | ").toStdString();
-    EXPECT_EQ(Window->gcWiring->SaveToBytes(),
+    EXPECT_EQ(Window->gcWiring()->SaveToBytes(),
               AsLoaded(ReadBytes(App + QStringLiteral("edited.wir"))));
-    EXPECT_EQ(Window->EdtCustomerName->text(), QStringLiteral("赵六"));
-    EXPECT_TRUE(Window->Modified);
+    EXPECT_EQ(Window->ProjectPage().EdtCustomerName()->text(), QStringLiteral("赵六"));
+    EXPECT_TRUE(Window->Modified());
 }
 
 // Run only as the child of the test above: opens the project, edits it,
@@ -208,12 +208,12 @@ TEST(RecoveryChild, EditsUntilKilled)
     window.SetRecoveryInterval(50);
     const QString project = app + QStringLiteral("projects/recovery/recovery.ini");
     ASSERT_TRUE(window.OpenProjectFile(project));
-    window.PageControl->setCurrentIndex(1);
-    window.PaletteTag = 0;
-    window.DropPending = true;
-    window.gcWiringDragDrop(window.gcWiring, QPoint(60, 60));
-    window.EdtCustomerName->setText(QStringLiteral("赵六"));
-    WriteBytes(app + QStringLiteral("edited.wir"), window.gcWiring->SaveToBytes());
+    window.PageControl()->setCurrentIndex(1);
+    window.SetPaletteTag(0);
+    window.SetDropPending(true);
+    window.gcWiringDragDrop(window.gcWiring(), QPoint(60, 60));
+    window.ProjectPage().EdtCustomerName()->setText(QStringLiteral("赵六"));
+    WriteBytes(app + QStringLiteral("edited.wir"), window.gcWiring()->SaveToBytes());
     const QString kept = window.RecoveryFileOf(project);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(kept).isFile(); }, 30000));
     QTest::qWait(200); // kept at least once more, after the file appeared

@@ -24,7 +24,7 @@ protected:
     void AddProducts(int count)
     {
         for (int i = 0; i < count; ++i) {
-            TGraphNode *node = Window->gcWiring->InsertNode(TRect(0, 0, 40, 40), &TIconNode::Class);
+            TGraphNode *node = Window->gcWiring()->InsertNode(TRect(0, 0, 40, 40), &TIconNode::Class);
             node->SetIconCaption(QStringLiteral("产品%1").arg(i));
             node->SetIconType(QStringLiteral("插座"));
         }
@@ -52,20 +52,20 @@ TEST_F(ReportCommandsTest, ThePreviewShowsPageOneFirstAndIsClearedWithTheProject
     const QSize page =
         ReportOutput::PreviewImageSize(ReportOutput::PreviewPage(&Window->Printer()));
     EXPECT_EQ(page.width(), 800);
-    Window->PageControl->setCurrentIndex(4);
+    Window->PageControl()->setCurrentIndex(4);
     EXPECT_EQ(preview->currentIndex(), 0);
     EXPECT_EQ(Shown(1), page);
     EXPECT_EQ(Shown(2), QSize()) << "rendered only when shown";
     preview->setCurrentIndex(2);
     EXPECT_EQ(Shown(3), page);
-    Window->PageControl->setCurrentIndex(0);
-    Window->PageControl->setCurrentIndex(4);
+    Window->PageControl()->setCurrentIndex(0);
+    Window->PageControl()->setCurrentIndex(4);
     EXPECT_EQ(preview->currentIndex(), 0) << "page 1 first on every showing";
 
     // A long list gives more pages, each with its tab.
     AddProducts(150);
-    Window->PageControl->setCurrentIndex(0);
-    Window->PageControl->setCurrentIndex(4);
+    Window->PageControl()->setCurrentIndex(0);
+    Window->PageControl()->setCurrentIndex(4);
     ASSERT_GT(preview->count(), 4);
     EXPECT_EQ(preview->tabText(3), QStringLiteral("第四页"));
     preview->setCurrentIndex(preview->count() - 1);
@@ -78,8 +78,8 @@ TEST_F(ReportCommandsTest, ThePreviewShowsPageOneFirstAndIsClearedWithTheProject
         EXPECT_EQ(Shown(page), QSize()) << "the previous customer's pages are gone";
     preview->setCurrentIndex(1);
     EXPECT_EQ(Shown(2), QSize()) << "nothing is rendered without a project";
-    Window->PageControl->setCurrentIndex(0);
-    Window->PageControl->setCurrentIndex(4);
+    Window->PageControl()->setCurrentIndex(0);
+    Window->PageControl()->setCurrentIndex(4);
     EXPECT_EQ(preview->currentIndex(), 0) << "page 1 first without a project too";
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
 }
@@ -90,12 +90,12 @@ TEST_F(PreviewPageTest, IsMadeWhenFirstShownWithItsPageTabsEvenWithoutAProject)
 {
     Start();
     EXPECT_EQ(Window->findChild<TReportPreview *>(), nullptr) << "not before it is shown";
-    Window->PageControl->setCurrentIndex(4);
+    Window->PageControl()->setCurrentIndex(4);
     const auto *preview = Window->findChild<TReportPreview *>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview, Window->Preview());
     EXPECT_EQ(preview->count(), 3);
-    EXPECT_TRUE(Window->PageControl->currentWidget()->isAncestorOf(preview));
+    EXPECT_TRUE(Window->PageControl()->currentWidget()->isAncestorOf(preview));
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
 }
 
@@ -137,8 +137,8 @@ TEST_F(ReportCommandsTest, ExportsTheDrawingByTheNamesExtensionAndTheReportAsPdf
     EXPECT_EQ(file.indexOf(Act("actFileExportPdf")), file.indexOf(Act("actFileExportConfig")) + 1);
     EXPECT_EQ(Act("actFileExportPdf")->text(), QStringLiteral("导出PDF"));
 
-    Window->PageControl->setCurrentIndex(2);
-    Window->gcGuard->InsertNode(TRect(0, 0, 60, 30));
+    Window->PageControl()->setCurrentIndex(2);
+    Window->gcGuard()->InsertNode(TRect(0, 0, 60, 30));
     const QString wmf = Dir.path() + QStringLiteral("/guard.WMF");
     const QString bmp = Dir.path() + QStringLiteral("/guard.bmp");
     const QString bare = Dir.path() + QStringLiteral("/guard");

@@ -25,16 +25,17 @@ protected:
         Start();
         Window->show(); // lists the schemes already there
         CreateOnPage0(QStringLiteral("方案库"));
-        Window->PageControl->setCurrentIndex(2);
-        Window->gcGuard->InsertNode(TRect(0, 0, 100, 40), &TTextNode::Class)
+        Window->PageControl()->setCurrentIndex(2);
+        Window->gcGuard()->InsertNode(TRect(0, 0, 100, 40), &TTextNode::Class)
             ->SetText(QStringLiteral("照明回路"));
     }
 
     // Types name into the name dialog and presses "确定" (or "取消").
     void SaveAsScheme(const QString &name, bool ok = true)
     {
-        TFrmSetProjectName *dialog = Window->FrmSetProjectName;
-        QTimer::singleShot(0, dialog, [=] {
+        QTimer::singleShot(0, Window.get(), [=] {
+            auto *dialog = ShownDialog<TFrmSetProjectName>();
+            ASSERT_NE(dialog, nullptr);
             dialog->edtProjectName->setText(name);
             (ok ? dialog->btnOK : dialog->btnCancel)->click();
         });
@@ -42,7 +43,7 @@ protected:
     }
     std::vector<TNavBarItem *> SchemeItems() const
     {
-        return Window->navBarGuard->Groups(0)->Links();
+        return Window->navBarGuard()->Groups(0)->Links();
     }
 };
 
@@ -50,7 +51,7 @@ TEST_F(SchemeSavingTest, OfferedInTheFileAndBackgroundMenusWhileTheDistributionB
 {
     QAction *command = Act("actSaveAsProject");
     EXPECT_EQ(command->text(), QStringLiteral("保存为推荐方案"));
-    EXPECT_TRUE(Window->pmBase->actions().contains(command));
+    EXPECT_TRUE(Window->pmBase()->actions().contains(command));
     QMenu *file = Window->menuBar()->actions()[0]->menu();
     EXPECT_EQ(file->title(), QStringLiteral("文件"));
     EXPECT_TRUE(file->actions().contains(command));
@@ -59,7 +60,7 @@ TEST_F(SchemeSavingTest, OfferedInTheFileAndBackgroundMenusWhileTheDistributionB
         bool visible;
     } steps[] = {{2, true}, {3, true}, {1, false}, {0, false}, {2, true}};
     for (const auto &step : steps) {
-        Window->PageControl->setCurrentIndex(step.page);
+        Window->PageControl()->setCurrentIndex(step.page);
         EXPECT_EQ(command->isVisible(), step.visible) << "page " << step.page;
     }
 }
@@ -77,11 +78,11 @@ TEST_F(SchemeSavingTest, SavesTheDrawingAndListsItOnce)
     EXPECT_EQ(item->Caption, QStringLiteral("三室两厅"));
     EXPECT_EQ(item->Hint, QStringLiteral("三室两厅.prj"));
     EXPECT_EQ(item->Tag, 65000);
-    EXPECT_EQ(Window->FrmSetProjectName->edtProjectName->text(), QStringLiteral("三室两厅"))
+    EXPECT_EQ(Window->findChild<TFrmSetProjectName *>()->edtProjectName->text(), QStringLiteral("三室两厅"))
         << "the dialog keeps the last name";
 
     // Saving under that name again asks first; No keeps the file.
-    Window->gcGuard->InsertNode(TRect(0, 100, 100, 140), &TTextNode::Class);
+    Window->gcGuard()->InsertNode(TRect(0, 100, 100, 140), &TTextNode::Class);
     const QByteArray saved = ReadBytes(file);
     Dialogs.Answers = {IUserDialogs::No};
     SaveAsScheme(QStringLiteral("三室两厅"));
@@ -97,11 +98,11 @@ TEST_F(SchemeSavingTest, SavesTheDrawingAndListsItOnce)
     EXPECT_EQ(SchemeItems().size(), 1u);
 
     // The saved scheme is applied like any other.
-    Window->navBarGuard->PressItem(SchemeItems()[0]);
-    Window->gcGuard->Clear();
+    Window->navBarGuard()->PressItem(SchemeItems()[0]);
+    Window->gcGuard()->Clear();
     Dialogs.Answers = {IUserDialogs::Yes};
-    Window->gcWiringDragDrop(Window->gcGuard, QPoint(10, 10));
-    EXPECT_EQ(Window->gcGuard->Objects().Count(), 2);
+    Window->gcWiringDragDrop(Window->gcGuard(), QPoint(10, 10));
+    EXPECT_EQ(Window->gcGuard()->Objects().Count(), 2);
 }
 
 TEST_F(SchemeSavingTest, AFileListedAtStartUpIsReplacedOnlyWhenConfirmedAndNotListedTwice)

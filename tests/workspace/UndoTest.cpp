@@ -34,13 +34,13 @@ protected:
 
     TGraphControl *Show(int page)
     {
-        Window->PageControl->setCurrentIndex(page);
-        return Window->ActiveGraph;
+        Window->PageControl()->setCurrentIndex(page);
+        return Window->ActiveGraph();
     }
     void Drop(TGraphControl *graph, int tag, QPoint at)
     {
-        Window->PaletteTag = tag;
-        Window->DropPending = true;
+        Window->SetPaletteTag(tag);
+        Window->SetDropPending(true);
         Window->gcWiringDragDrop(graph, at);
     }
     void SelectOnly(TGraphObject *object)
@@ -114,7 +114,7 @@ TEST_F(UndoTest, ASeriesOfActionsGoesBackAndForthThroughEveryDrawing)
     EXPECT_FALSE(Act("actEditUndo")->isEnabled());
     EXPECT_EQ(Act("actEditUndo")->text(), QStringLiteral("撤销"));
     EXPECT_FALSE(Act("actEditLock")->isChecked()) << "the tick follows the lock";
-    EXPECT_FALSE(Window->Modified) << "back at the saved drawing";
+    EXPECT_FALSE(Window->Modified()) << "back at the saved drawing";
     EXPECT_FALSE(SaveEnabled());
 
     for (size_t i = 1; i <= actions.size(); ++i) {
@@ -122,7 +122,7 @@ TEST_F(UndoTest, ASeriesOfActionsGoesBackAndForthThroughEveryDrawing)
         EXPECT_EQ(Wiring->SaveToBytes(), drawings[i]) << "after redoing " << actions[i - 1].step;
     }
     EXPECT_TRUE(Act("actEditLock")->isChecked());
-    EXPECT_TRUE(Window->Modified);
+    EXPECT_TRUE(Window->Modified());
     EXPECT_FALSE(Act("actEditRedo")->isEnabled());
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
 }
@@ -138,11 +138,11 @@ TEST_F(UndoTest, EachDrawingHasItsOwnHistoryAndTheCommandsFollowThePageShown)
     Act("actEditUndo")->trigger();
     EXPECT_EQ(guard->Objects().Count(), 0);
     EXPECT_EQ(Wiring->Objects().Count(), 1) << "the wiring drawing keeps its symbol";
-    EXPECT_TRUE(Window->Modified) << "the wiring drawing is still changed";
+    EXPECT_TRUE(Window->Modified()) << "the wiring drawing is still changed";
     Show(1);
     EXPECT_EQ(Act("actEditUndo")->text(), QStringLiteral("撤销 放置"));
     Act("actEditUndo")->trigger();
-    EXPECT_FALSE(Window->Modified);
+    EXPECT_FALSE(Window->Modified());
     // Other pages have no drawing of their own: the commands stay with the last.
     Show(0);
     EXPECT_TRUE(Act("actEditRedo")->isEnabled());
@@ -161,7 +161,7 @@ TEST_F(UndoTest, TheUnsavedMarkFollowsTheSavedStateAndFieldEditsKeepIt)
     Act("actEditRedo")->trigger();
     EXPECT_FALSE(SaveEnabled());
 
-    Window->EdtCustomerName->setText(QStringLiteral("王五"));
+    Window->ProjectPage().EdtCustomerName()->setText(QStringLiteral("王五"));
     Act("actEditRedo")->trigger();
     Act("actEditUndo")->trigger();
     EXPECT_TRUE(SaveEnabled()) << "the typed name is not saved yet";
@@ -175,23 +175,23 @@ TEST_F(UndoTest, OpeningAndClosingStartTheHistoriesAfresh)
     CloseProject();
     EXPECT_FALSE(Act("actEditUndo")->isEnabled());
     Open(ProjectFile(QStringLiteral("undo")));
-    ASSERT_TRUE(Window->ProjectOpen);
+    ASSERT_TRUE(Window->ProjectOpen());
     Show(1);
     EXPECT_FALSE(Act("actEditUndo")->isEnabled());
-    EXPECT_EQ(Window->HistoryOf(Window->gcWiring)->StepCount(), 0);
-    EXPECT_EQ(Window->HistoryOf(Window->gcGuard)->StepCount(), 0);
+    EXPECT_EQ(Window->HistoryOf(Window->gcWiring())->StepCount(), 0);
+    EXPECT_EQ(Window->HistoryOf(Window->gcGuard())->StepCount(), 0);
 }
 
 TEST_F(UndoTest, FloorPlansAndSchemesAreStepsWithTheirField)
 {
-    const QString field = Window->EdtBackgroundPath->text();
+    const QString field = Window->ProjectPage().EdtBackgroundPath()->text();
     const QByteArray plan = Wiring->Background().Data();
     Dialogs.Pictures.push_back(Plan2());
     Act("actEditImport")->trigger();
-    ASSERT_EQ(Window->EdtBackgroundPath->text(), Plan2());
+    ASSERT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan2());
     EXPECT_EQ(Act("actEditUndo")->text(), QStringLiteral("撤销 导入户型图"));
     Act("actEditUndo")->trigger();
-    EXPECT_EQ(Window->EdtBackgroundPath->text(), field);
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), field);
     EXPECT_EQ(Wiring->Background().Data(), plan);
     EXPECT_EQ(Key(ProjectFile(QStringLiteral("undo")), "customer", "BackgroundPath"),
               QStringLiteral("plan.jpg"));
@@ -205,7 +205,7 @@ TEST_F(UndoTest, FloorPlansAndSchemesAreStepsWithTheirField)
     TGraphControl *guard = Show(2);
     Drop(guard, 3, QPoint(40, 40));
     const QByteArray before = guard->SaveToBytes();
-    Window->SchemeFileName = QStringLiteral("一室一厅.prj");
+    Window->SetSchemeFileName(QStringLiteral("一室一厅.prj"));
     Dialogs.Answers.push_back(IUserDialogs::Yes);
     Drop(guard, 60001, QPoint(0, 0));
     ASSERT_EQ(guard->Objects()[0]->Text(), QStringLiteral("照明"));

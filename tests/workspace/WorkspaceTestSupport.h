@@ -10,10 +10,12 @@
 #include "BitmapCodec.h"
 #include "UserDialogs.h"
 #include "WiringCustomer.h"
+#include "ProjectPage.h"
 #include "WiringMain.h"
 #include "QStringPrinter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +34,13 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+// The modal dialog on screen, when it is of that class.
+template <class TDialog>
+TDialog *ShownDialog()
+{
+    return qobject_cast<TDialog *>(QApplication::activeModalWidget());
+}
 
 // Records every message box and answers questions and file dialogs from
 // queues. An unexpected question or dialog fails the test and is cancelled.
@@ -278,7 +287,7 @@ protected:
     bool SaveEnabled() const
     {
         const bool action = Window->Action(QStringLiteral("actFileSave"))->isEnabled();
-        EXPECT_EQ(action, Window->btnSaveFile->isEnabled()) << "the button follows its command";
+        EXPECT_EQ(action, Window->ProjectPage().btnSaveFile()->isEnabled()) << "the button follows its command";
         return action;
     }
     QLineEdit *Field(const char *name) const
@@ -291,30 +300,30 @@ protected:
     // Page 0, as typed by the designer.
     void FillPage0(const QString &name, const QString &floorPlan)
     {
-        Window->EdtProjectName->setText(name);
-        Window->EdtCustomerName->setText(QStringLiteral("张三"));
-        Window->EdtCustomerPhone->setText(QStringLiteral("010-12345678"));
-        Window->EdtCustomerAddress->setText(QStringLiteral("北京市海淀区中关村大街1号"));
-        Window->EdtCustomerEmail->setText(QStringLiteral("zhang@example.cn"));
-        Window->EdtDesignerCompany->setText(QStringLiteral("瓦尼斯电气"));
-        Window->EdtDesignerName->setText(QStringLiteral("李四"));
-        Window->EdtBackgroundPath->setText(floorPlan);
-        Window->EdtProjectComment->setPlainText(QStringLiteral("厨房插座加密"));
+        Window->ProjectPage().EdtProjectName()->setText(name);
+        Window->ProjectPage().EdtCustomerName()->setText(QStringLiteral("张三"));
+        Window->ProjectPage().EdtCustomerPhone()->setText(QStringLiteral("010-12345678"));
+        Window->ProjectPage().EdtCustomerAddress()->setText(QStringLiteral("北京市海淀区中关村大街1号"));
+        Window->ProjectPage().EdtCustomerEmail()->setText(QStringLiteral("zhang@example.cn"));
+        Window->ProjectPage().EdtDesignerCompany()->setText(QStringLiteral("瓦尼斯电气"));
+        Window->ProjectPage().EdtDesignerName()->setText(QStringLiteral("李四"));
+        Window->ProjectPage().EdtBackgroundPath()->setText(floorPlan);
+        Window->ProjectPage().EdtProjectComment()->setPlainText(QStringLiteral("厨房插座加密"));
     }
     // Creates a project from page 0 and expects it to succeed.
     void CreateOnPage0(const QString &name, const QString &floorPlan = QString())
     {
         FillPage0(name, floorPlan.isEmpty() ? Plan() : floorPlan);
-        Window->btnCreateFile->click();
+        Window->ProjectPage().btnCreateFile()->click();
         ASSERT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
-        ASSERT_TRUE(Window->ProjectOpen);
+        ASSERT_TRUE(Window->ProjectOpen());
     }
     // Closes the open project; answer is given when a question is expected.
     void CloseProject(std::optional<IUserDialogs::TButton> answer = std::nullopt)
     {
         if (answer)
             Dialogs.Answers.push_back(*answer);
-        Window->btnCloseFile->click();
+        Window->ProjectPage().btnCloseFile()->click();
     }
     void Open(const QString &settingsFile)
     {
@@ -334,9 +343,10 @@ protected:
     // a dialog left open by a failed check is cancelled.
     bool CreateThroughDialog(const std::function<void(TFrmCustomer &)> &fill)
     {
-        TFrmCustomer *dialog = Window->FrmCustomer;
         bool stayedOpen = false;
-        QTimer::singleShot(0, dialog, [&] {
+        QTimer::singleShot(0, Window.get(), [&] {
+            auto *dialog = ShownDialog<TFrmCustomer>();
+            ASSERT_NE(dialog, nullptr);
             fill(*dialog);
             dialog->BitBtnOkClick();
             if (dialog->isVisible()) {

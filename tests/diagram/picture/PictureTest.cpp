@@ -7,7 +7,6 @@
 #include "BitmapCodec.h"
 #include "GraphPicture.h"
 #include "JpegCodec.h"
-#include "MemoryMapping.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,7 +16,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <sys/wait.h>
 
 using namespace StreamTest;
 
@@ -273,46 +271,3 @@ TEST(PictureHolderTest, LoadFromFileRefusesWhatItCannotRead)
 
 } // namespace
 
-namespace {
-
-// A floor plan's pixels are advised as huge pages before the decoder writes
-// them: faulting 48 MB in 4 KB pages cost more than decoding it. Run in a
-// process of its own, whose heap is as fresh as a program's at its start.
-constexpr int Inconclusive = 2;
-
-void DecodeIntoHugePages()
-{
-    QImage plan(2000, 1500, QImage::Format_RGB32);
-    plan.fill(Qt::white);
-    const QByteArray jpeg = JpegCodec::Encode(plan, 85);
-    plan = QImage();
-    const long fallbacks = MemoryMapping::HugePageFallbacks();
-    const QImage decoded = JpegCodec::Decode(jpeg);
-    // The advice splits the pixels' mapping: ask of its middle, inside the
-    // advised huge pages.
-    const MemoryMapping::TMapping pixels =
-        MemoryMapping::MappingOf(decoded.constBits() + decoded.sizeInBytes() / 2);
-    // The system may find no free huge page at the moment.
-    if (MemoryMapping::HugePageFallbacks() != fallbacks)
-        std::exit(Inconclusive);
-    // 12 MB of pixels hold at least four whole huge pages.
-    std::exit(pixels.HugePagesAllowed && pixels.HugeKb >= 4 * 2048 ? 0 : 1);
-}
-
-bool PassedOrInconclusive(int status)
-{
-    return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == Inconclusive);
-}
-
-TEST(JpegDecodeTest, ALargePictureIsDecodedIntoHugePages)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator maps memory its own way";
-#endif
-    if (!MemoryMapping::HugePagesOffered())
-        GTEST_SKIP() << "this system offers no transparent huge pages";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(DecodeIntoHugePages(), PassedOrInconclusive, "");
-}
-
-} // namespace
