@@ -11,7 +11,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	libjpeg62-turbo-dev zlib1g-dev libuemf-dev libemf2svg-dev emf2svg libwmf-bin \
 	fonts-noto-cjk adwaita-icon-theme clang libclang-rt-14-dev \
 	libxlsxwriter-dev poppler-utils cups printer-driver-cups-pdf fonts-droid-fallback \
-	qt6-translations-l10n dpkg-dev file
+	qt6-translations-l10n dpkg-dev file xvfb weston qt6-wayland
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan

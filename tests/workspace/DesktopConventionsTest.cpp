@@ -241,3 +241,18 @@ TEST_F(DesktopConventionsTest, ThePanToolActsOnTheWiringDrawing)
 }
 
 } // namespace
+
+// A laptop's 1366x768 screen at scale 2 leaves 683x384 for the window: its
+// every page must fit there (a maximized window larger than the screen is a
+// protocol error on Wayland), scrolling what does not.
+TEST_F(DesktopConventionsTest, TheWindowFitsASmallScreenOnEveryPage)
+{
+    Start();
+    for (int page = 0; page < Window->PageControl()->count(); ++page) {
+        Window->PageControl()->setCurrentIndex(page);
+        const QSize least = Window->minimumSizeHint().expandedTo(Window->minimumSize());
+
+        EXPECT_LE(least.width(), 683) << page;
+        EXPECT_LE(least.height(), 384) << page;
+    }
+}

@@ -23,6 +23,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -161,11 +162,14 @@ void TFrmMain::BuildPages()
     FGuardPalette = new TNavBar;
     FGuardPalette->setObjectName(QStringLiteral("navBarGuard"));
 
-    // The fields are made inside the page that is already in the tab widget,
-    // so each lays out its text once, in the page's font, not first in the
-    // application's and again when it moves into the page.
     FProjectPage = new TProjectPage;
-    FPages->addTab(FProjectPage, QStringLiteral("方案配置"));
+    // On a small screen the form scrolls rather than making the window
+    // larger than the screen.
+    auto *projectScroll = new QScrollArea;
+    projectScroll->setWidgetResizable(true);
+    projectScroll->setFrameShape(QFrame::NoFrame);
+    projectScroll->setWidget(FProjectPage);
+    FPages->addTab(projectScroll, QStringLiteral("方案配置"));
     connect(FProjectPage, &TProjectPage::Edited, this, [this] { MarkUnrecordedChange(); });
     FPages->addTab(new TDrawingPage(FWiringPalette, FWiring), QStringLiteral("电气线路设计图"));
     FPages->addTab(new TDrawingPage(FGuardPalette, FGuard), QStringLiteral("配电箱线路图"));
