@@ -1,6 +1,8 @@
 # Set-up, build, run and test on a fresh Debian 12 machine.
 #   make run   installs what is missing, builds, starts the program on the bundled data
-#   make test  installs what is missing, builds, runs every test (plain and sanitized)
+#   make test  installs what is missing, checks the formatting, builds with warnings as
+#              errors and runs every test (plain and sanitized)
+#   make format   formats the tree with the pinned clang-format
 #   make package  builds the Debian package build/varneth_*.deb (installs under /usr)
 #   make check-package  installs that package in a clean Debian 12 root and uses it there
 #   make check-printing prints the report on a real CUPS printer (CUPS-PDF) and checks the file
@@ -9,7 +11,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libjpeg62-turbo-dev zlib1g-dev libuemf-dev libemf2svg-dev emf2svg libwmf-bin \
-	fonts-noto-cjk adwaita-icon-theme clang libclang-rt-14-dev \
+	fonts-noto-cjk adwaita-icon-theme clang clang-format-14 libclang-rt-14-dev \
 	libxlsxwriter-dev poppler-utils cups printer-driver-cups-pdf fonts-droid-fallback \
 	qt6-translations-l10n dpkg-dev file xvfb weston qt6-wayland
 
@@ -18,7 +20,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup configure build run test test-plain test-asan bench package check-package check-printing clean
+.PHONY: all setup configure build run test test-plain test-asan format format-check bench package check-package check-printing clean
 
 all: build
 
@@ -32,24 +34,24 @@ setup:
 		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 
-$(BUILD)/build.ninja: | setup
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# make test and CI build with warnings as errors; make run and packages do not.
+WERROR ?= OFF
 
-$(ASAN_BUILD)/build.ninja: | setup
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNETH_SANITIZE=ON
+configure: setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNETH_WERROR=$(WERROR)
 
-configure: $(BUILD)/build.ninja
-
-build: setup $(BUILD)/build.ninja
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	cd $(BUILD)/bin && ./varneth
 
-test-plain: build
+test-plain:
+	$(MAKE) build WERROR=ON
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-asan: setup $(ASAN_BUILD)/build.ninja
+test-asan: setup
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNETH_SANITIZE=ON -DVARNETH_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && \
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -57,7 +59,16 @@ test-asan: setup $(ASAN_BUILD)/build.ninja
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --output-on-failure -j $(JOBS)
 
-test: test-plain test-asan
+test: format-check test-plain test-asan
+
+# The committed .clang-format applied by Debian 12's clang-format 14, pinned
+# so that every machine formats alike.
+CLANG_FORMAT ?= clang-format-14
+format:
+	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) -i
+
+format-check: setup
+	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) --dry-run --Werror
 
 bench: build
 	$(BUILD)/bin/diagram_bench

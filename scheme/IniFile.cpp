@@ -124,20 +124,6 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     Save();
 }
 
-bool TIniFile::SectionExists(const QString &section) const
-{
-    return FindSection(section) != nullptr;
-}
-
-bool TIniFile::ValueExists(const QString &section, const QString &key) const
-{
-    if (const TSection *s = FindSection(section))
-        for (const TEntry &entry : s->Entries)
-            if (SameName(entry.Key, key))
-                return true;
-    return false;
-}
-
 QStringList TIniFile::Sections() const
 {
     QStringList names;

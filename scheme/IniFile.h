@@ -37,8 +37,6 @@ public:
     QString ReadString(const QString &section, const QString &key,
                        const QString &defaultValue = QString()) const;
     void WriteString(const QString &section, const QString &key, const QString &value);
-    bool SectionExists(const QString &section) const;
-    bool ValueExists(const QString &section, const QString &key) const;
     QStringList Sections() const;
     QStringList Keys(const QString &section) const;
 

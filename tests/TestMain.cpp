@@ -26,5 +26,12 @@ int main(int argc, char **argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     TTestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef VARNETH_GUARDED_APPLICATION
+    // Every handler guards itself: the application's catch is a last resort
+    // that no test may reach.
+    app.SetErrorReporter([](const QString &message) {
+        ADD_FAILURE() << "an error unwound through Qt's event loop: " << message.toStdString();
+    });
+#endif
     return RUN_ALL_TESTS();
 }
