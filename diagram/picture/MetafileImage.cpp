@@ -132,8 +132,3 @@ QImage TMetafileImage::Render(QSize size) const
     Draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return pixels;
 }
-
-// libemf2svg tears fontconfig down (FcFini) after some text records, while
-// Qt keeps using it; fontconfig then aborts the program. Fontconfig's global
-// state lives for the whole process here, so its teardown is a no-op.
-extern "C" void FcFini(void) {}

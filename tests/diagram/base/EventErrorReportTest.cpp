@@ -4,6 +4,7 @@
 #include "EventErrorReport.h"
 
 #include <QEvent>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
