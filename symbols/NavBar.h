@@ -85,7 +85,6 @@ public:
     ~TNavBar() override;
 
     void SetImages(const TNavImageList *images);
-    const TNavImageList *Images() const { return FImages; }
 
     TNavBarGroup *AddGroup(const QString &caption);
     int GroupCount() const { return int(FGroups.size()); }

@@ -56,8 +56,6 @@ class TXMLDocument {
 public:
     explicit TXMLDocument(const QString &fileName = QString()) : FFileName(fileName) {}
 
-    const QString &FileName() const { return FFileName; }
-    void SetFileName(const QString &fileName) { FFileName = fileName; }
     bool Active() const { return FActive; }
     // Reads and parses the file once. Throws EXMLDocError naming the file,
     // line and column when it is missing, unreadable or not well-formed.

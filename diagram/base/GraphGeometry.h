@@ -24,10 +24,6 @@ struct TRect {
         return TRect(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
                      std::max(a.y(), b.y()));
     }
-    static TRect FromQRect(const QRect &r)
-    {
-        return TRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
-    }
 
     constexpr int Width() const { return Right - Left; }
     constexpr int Height() const { return Bottom - Top; }
@@ -49,16 +45,6 @@ struct TRect {
         TRect r(std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right),
                 std::min(Bottom, o.Bottom));
         return r.IsEmpty() ? TRect() : r;
-    }
-    // Union of two rectangles; an empty one adds nothing.
-    constexpr TRect United(const TRect &o) const
-    {
-        if (o.IsEmpty())
-            return *this;
-        if (IsEmpty())
-            return o;
-        return TRect(std::min(Left, o.Left), std::min(Top, o.Top), std::max(Right, o.Right),
-                     std::max(Bottom, o.Bottom));
     }
     constexpr TRect Inflated(int dx, int dy) const
     {

@@ -71,10 +71,11 @@ TGraphObjectClassRef TGraphControl::FindClass(const QString &name)
 namespace {
 
 const TGraphObjectClassRef StandardNodeClasses[] = {
-    &TRectangularNode::Class, &TRoundRectangularNode::Class, &TEllipticNode::Class,
-    &TTriangularNode::Class,  &TRhomboidalNode::Class,       &TPentagonalNode::Class,
-    &THLineNode::Class,       &TVLineNode::Class,            &TTextNode::Class,
-    &TIconNode::Class,
+    &TRectangularNode::Class, &TRoundRectangularNode::Class,
+    &TEllipticNode::Class,    &TTriangularNode::Class,
+    &TRhomboidalNode::Class,  &TPentagonalNode::Class,
+    &THLineNode::Class,       &TVLineNode::Class,
+    &TTextNode::Class,        &TIconNode::Class,
 };
 
 } // namespace
@@ -84,13 +85,6 @@ void TGraphControl::RegisterStandardClasses()
     RegisterLinkClass(&TGraphLink::Class);
     for (TGraphObjectClassRef cls : StandardNodeClasses)
         RegisterNodeClass(cls);
-}
-
-void TGraphControl::UnregisterStandardClasses()
-{
-    for (auto it = std::rbegin(StandardNodeClasses); it != std::rend(StandardNodeClasses); ++it)
-        UnregisterNodeClass(*it);
-    UnregisterLinkClass(&TGraphLink::Class);
 }
 
 // --- Construction ---
@@ -382,9 +376,8 @@ bool TGraphControl::DoCanLinkNodes(TGraphNode *fromNode, TGraphNode *toNode)
     return canLink;
 }
 
-void TGraphControl::DoCanMoveResizeNode(TGraphNode *node, int &newLeft, int &newTop,
-                                        int &newWidth, int &newHeight, bool &canMove,
-                                        bool &canResize)
+void TGraphControl::DoCanMoveResizeNode(TGraphNode *node, int &newLeft, int &newTop, int &newWidth,
+                                        int &newHeight, bool &canMove, bool &canResize)
 {
     if (FFreezeTopLeft) {
         newLeft = std::max(newLeft, 0);

@@ -12,6 +12,7 @@
 #include "GraphScrollBar.h"
 #include "GraphTypes.h"
 #include "RenderedPictures.h"
+#include "TextRunCache.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -73,7 +74,6 @@ public:
     // Registers the standard node and link classes in their fixed order;
     // done once at the first construction of a control.
     static void RegisterStandardClasses();
-    static void UnregisterStandardClasses();
 
     // --- Objects and selection ---
     TGraphObjectList &Objects() { return FObjects; }
@@ -148,6 +148,8 @@ public:
     // The symbol pictures as last drawn on raster devices, shared by the
     // objects of this drawing.
     TRenderedPictures &RenderedPictures() { return FRenderedPictures; }
+    // The pixels of the labels as last drawn on raster devices.
+    TLabelPixels &LabelPixels() { return FLabelPixels; }
     const TPicture &Background() const { return FBackground; }
     void SetBackground(const TPicture &picture);
     bool ShowBackground() const { return FShowBackground; }
@@ -164,7 +166,6 @@ public:
     void SetSnapToGrid(bool value) { FSnapToGrid = value; }
     bool ShowHiddenObjects() const { return FShowHiddenObjects; }
     void SetShowHiddenObjects(bool value);
-    bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool value);
     bool LockNodes() const { return FLockNodes; }
     void SetLockNodes(bool value);
@@ -182,14 +183,11 @@ public:
     void SetZoomStep(int value) { FZoomStep = uint8_t(value); }
     bool DefaultKeyMap() const { return FDefaultKeyMap; }
     void SetDefaultKeyMap(bool value) { FDefaultKeyMap = value; }
-    QMenu *ObjectPopupMenu() const { return FObjectPopupMenu; }
     void SetObjectPopupMenu(QMenu *menu) { FObjectPopupMenu = menu; }
-    QMenu *PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(QMenu *menu) { FPopupMenu = menu; }
     TGraphObjectClassRef NewNodeClass() const { return FNewNodeClass; }
     void SetNewNodeClass(TGraphObjectClassRef cls) { FNewNodeClass = cls; }
     TGraphObjectClassRef NewLinkClass() const { return FNewLinkClass; }
-    void SetNewLinkClass(TGraphObjectClassRef cls) { FNewLinkClass = cls; }
     bool FreezeTopLeft() const { return FFreezeTopLeft; }
     void SetFreezeTopLeft(bool value) { FFreezeTopLeft = value; }
     int MinNodeSize() const { return FMinNodeSize; }
@@ -228,7 +226,6 @@ public:
     const TGraphScrollBar &HorzScrollBar() const { return FHorzScrollBar; }
     TGraphScrollBar &VertScrollBar() { return FVertScrollBar; }
     const TGraphScrollBar &VertScrollBar() const { return FVertScrollBar; }
-    void SetHorzScrollBar(const TGraphScrollBar &bar) { FHorzScrollBar.Assign(bar); }
     void SetVertScrollBar(const TGraphScrollBar &bar) { FVertScrollBar.Assign(bar); }
     void UpdateScrollBars();
     void UpdateVisibleArea();
@@ -420,6 +417,7 @@ private:
     bool FDoubleClickPress = false;
     int FPendingWheelDelta = 0;
     TRenderedPictures FRenderedPictures;
+    TLabelPixels FLabelPixels;
     QImage FBackgroundImage; // the floor plan in the fastest format to draw
     TRect FDragRect{-1, -1, -1, -1};
     TGraphNode *FLinkSourceNode = nullptr;

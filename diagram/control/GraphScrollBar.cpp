@@ -49,8 +49,8 @@ void TGraphScrollBar::RecalcExtent()
     const int picture = background.Empty() ? 0
                         : FIsVertical      ? background.Height()
                                            : background.Width();
-    const int nodes = FIsVertical ? FControl->Index().MaxBottom(hidden)
-                                  : FControl->Index().MaxRight(hidden);
+    const int nodes =
+        FIsVertical ? FControl->Index().MaxBottom(hidden) : FControl->Index().MaxRight(hidden);
     SetScrollExtent(std::max(picture, nodes) + FMargin);
 }
 
@@ -69,8 +69,8 @@ int TGraphScrollBar::ViewSize(bool ignoreOther, bool expectOther) const
     const QSize client = FControl->ClientSize();
     int size = FIsVertical ? client.height() : client.width();
     if (!ignoreOther) {
-        const bool otherShown = FIsVertical ? FControl->HorzScrollBar().IsShown()
-                                            : FControl->VertScrollBar().IsShown();
+        const bool otherShown =
+            FIsVertical ? FControl->HorzScrollBar().IsShown() : FControl->VertScrollBar().IsShown();
         if (expectOther && !otherShown)
             size -= OtherThickness();
         else if (!expectOther && otherShown)
@@ -187,27 +187,10 @@ void TGraphScrollBar::SetTracking(bool value)
     Bar()->setTracking(value);
 }
 
-void TGraphScrollBar::SetButtonSize(int value)
-{
-    FButtonSize = value;
-    FAppearanceChanged = true;
-    FControl->UpdateScrollBars();
-    FButtonSize = 0; // the window's own size from now on
-}
-
 void TGraphScrollBar::SetColor(TColor value)
 {
     FColor = value;
     FParentColor = false;
-    FAppearanceChanged = true;
-    FControl->UpdateScrollBars();
-}
-
-void TGraphScrollBar::SetParentColor(bool value)
-{
-    FParentColor = value;
-    if (value)
-        FColor = SystemColorBase + 20;
     FAppearanceChanged = true;
     FControl->UpdateScrollBars();
 }
@@ -223,13 +206,6 @@ void TGraphScrollBar::SetSize(int value)
 void TGraphScrollBar::SetStyle(TScrollBarStyle value)
 {
     FStyle = value;
-    FAppearanceChanged = true;
-    FControl->UpdateScrollBars();
-}
-
-void TGraphScrollBar::SetThumbSize(int value)
-{
-    FThumbSize = value;
     FAppearanceChanged = true;
     FControl->UpdateScrollBars();
 }

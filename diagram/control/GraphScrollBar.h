@@ -47,22 +47,13 @@ public:
     void SetTracking(bool value);
     bool Smooth() const { return FSmooth; }
     void SetSmooth(bool value) { FSmooth = value; }
-    int SmoothDelay() const { return FSmoothDelay; }
     void SetSmoothDelay(int value) { FSmoothDelay = value; }
-    int ButtonSize() const { return FButtonSize; }
-    void SetButtonSize(int value);
     TColor Color() const { return FColor; }
     void SetColor(TColor value);
-    bool ParentColor() const { return FParentColor; }
-    void SetParentColor(bool value);
     int Size() const { return FSize; }
     void SetSize(int value);
     TScrollBarStyle Style() const { return FStyle; }
     void SetStyle(TScrollBarStyle value);
-    int ThumbSize() const { return FThumbSize; }
-    void SetThumbSize(int value);
-    int PageSubsteps() const { return FPageSubsteps; }
-    int LineSubsteps() const { return FLineSubsteps; }
 
     // The content extent from the floor plan and the showing nodes.
     void RecalcExtent();
@@ -95,12 +86,10 @@ private:
     bool FTracking = false;
     bool FSmooth = false;
     int FSmoothDelay = 10;
-    int FButtonSize = 0;
     TColor FColor = SystemColorBase + 20; // button highlight
     bool FParentColor = true;
     int FSize = 0;
     TScrollBarStyle FStyle = ssRegular;
-    int FThumbSize = 0;
     int FPageSubsteps = 12;
     int FLineSubsteps = 4;
     bool FAppearanceChanged = true;

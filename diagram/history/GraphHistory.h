@@ -31,7 +31,6 @@ public:
     // whose name and scope count.
     void BeginStep(const QString &name, TGraphEditScope scope = TGraphEditScope::Objects);
     void EndStep();
-    bool StepOpen() const { return FOpen != nullptr; }
 
     bool CanUndo() const { return FCurrent > 0 && !FOpen; }
     bool CanRedo() const { return FCurrent < int(FSteps.size()) && !FOpen; }

@@ -22,7 +22,6 @@ public:
     // EndBulk only the identifiers in use follow the objects' changes;
     // EndBulk then indexes the listed objects in one pass.
     void BeginBulk() { FBulk = true; }
-    bool InBulk() const { return FBulk; }
     void EndBulk(const TGraphObjectList &objects);
 
     // An object entered or left the Objects list.
@@ -95,7 +94,7 @@ private:
 
     bool FBulk = false;
     std::unordered_multimap<uint32_t, TGraphObject *> FByID;
-    std::map<uint32_t, uint32_t> FUsedRuns; // first -> last of each run of used identifiers
+    std::map<uint32_t, uint32_t> FUsedRuns;       // first -> last of each run of used identifiers
     std::unordered_map<uint32_t, int> FExtraUses; // uses of an identifier beyond the first
     std::unordered_map<const TGraphNode *, std::vector<TGraphLink *>> FLinksOfNode;
     std::unordered_multimap<uint32_t, TGraphLink *> FLinksByRef;

@@ -313,7 +313,8 @@ void TGraphNode::DrawText(QPainter &canvas)
         return;
     if (!FTextRuns)
         FTextRuns = std::make_unique<TTextRunCache>();
-    FTextRuns->Draw(canvas, Font(), FTextLines, FTextRect.ToQRect(), TextFormat());
+    FTextRuns->Draw(canvas, Font(), FTextLines, FTextRect.ToQRect(), TextFormat(),
+                    Owner() ? &Owner()->LabelPixels() : nullptr);
 }
 
 void TGraphNode::DrawBackground(QPainter &canvas)

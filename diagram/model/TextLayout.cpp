@@ -4,9 +4,9 @@
 #include "GraphMath.h"
 
 #include <QFontMetricsF>
-#include <cmath>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 
@@ -148,11 +148,6 @@ QString TTextLayout::Elide(const QFontMetricsF &metrics, const QString &line, in
     while (!dots.isEmpty() && CharSum(metrics, dots) > width)
         dots.chop(1);
     return dots;
-}
-
-QRect TTextLayout::MeasuredRect(const QRect &rect) const
-{
-    return QRect(rect.left(), rect.top(), Width(), Height());
 }
 
 void TTextLayout::Draw(QPainter &painter, const QRect &rect) const

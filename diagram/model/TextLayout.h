@@ -31,14 +31,9 @@ public:
     TTextLayout(const TFont &font, const QString &text, int width, const TTextFormat &format);
 
     const QStringList &Lines() const { return FLines; }
-    int LineHeight() const { return FLineHeight; }
     // Width of the widest line and height of all lines.
     int Width() const { return FWidth; }
     int Height() const { return FLineHeight * int(FLines.size()); }
-
-    // The rectangle a measurement gives: the given top-left corner with the
-    // width and height of the laid-out text.
-    QRect MeasuredRect(const QRect &rect) const;
 
     // Draws the lines into the rectangle with the painter's font and pen.
     // With EditControl only lines that fit whole are shown, and the last

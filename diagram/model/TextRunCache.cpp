@@ -3,9 +3,38 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+quint64 NewLabel()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+} // namespace
+
+TLabelPixels::TLabelPixels(qint64 maxBytes) : FCache(maxBytes) {}
+
+QImage TLabelPixels::Find(quint64 label, const TLabelPixelsKey &key)
+{
+    const TEntry *entry = FCache.object(label);
+    return entry && entry->Key == key ? entry->Pixels : QImage();
+}
+
+void TLabelPixels::Insert(quint64 label, const TLabelPixelsKey &key, const QImage &pixels)
+{
+    // Pixels larger than the whole budget are not kept; the label's older
+    // ones go all the same, as they no longer match.
+    FCache.insert(label, new TEntry{key, pixels}, std::max<qint64>(pixels.sizeInBytes(), 1));
+}
+
+TTextRunCache::TTextRunCache() : FLabel(NewLabel()) {}
 
 void TTextRunCache::Draw(QPainter &painter, const TFont &font, const QStringList &lines,
-                         const QRect &rect, const TTextFormat &format)
+                         const QRect &rect, const TTextFormat &format, TLabelPixels *kept)
 {
     const QPaintEngine *engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || format.RightToLeft) {
@@ -20,10 +49,12 @@ void TTextRunCache::Draw(QPainter &painter, const TFont &font, const QStringList
         FFormat = format;
         FFont = painter.font();
         FDpi = dpi;
+        if (kept)
+            kept->Remove(FLabel);
         Prepare(painter, font);
         FValid = true;
     }
-    if (DrawPixels(painter))
+    if (DrawPixels(painter, kept))
         return;
     painter.save();
     DrawGlyphs(painter);
@@ -47,7 +78,7 @@ QRectF TTextRunCache::GlyphBounds() const
     return bounds & QRectF(FRect);
 }
 
-bool TTextRunCache::DrawPixels(QPainter &painter)
+bool TTextRunCache::DrawPixels(QPainter &painter, TLabelPixels *kept)
 {
     // Larger labels (a high zoom, long texts) would hold much memory for
     // few of them in view; they are drawn as glyphs.
@@ -66,21 +97,26 @@ bool TTextRunCache::DrawPixels(QPainter &painter)
     const QRect area = transform.mapRect(FGlyphBounds).toAlignedRect().adjusted(-1, -1, 1, 1);
     if (qint64(area.width()) * area.height() > MaxPixels)
         return false;
-    const TPixelsKey key{transform * QTransform::fromTranslate(-area.left(), -area.top()),
-                         painter.pen().color(), painter.renderHints()};
-    if (FPixels.isNull() || !(FPixelsKey == key) || FPixels.size() != area.size()) {
-        FPixels = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        FPixels.fill(Qt::transparent);
-        QPainter pixels(&FPixels);
-        pixels.setRenderHints(key.Hints);
-        pixels.setTransform(key.Transform);
-        pixels.setFont(painter.font());
-        pixels.setPen(painter.pen());
-        DrawGlyphs(pixels);
-        FPixelsKey = key;
+    const TLabelPixelsKey key{transform * QTransform::fromTranslate(-area.left(), -area.top()),
+                              painter.pen().color(), painter.renderHints(), area.size()};
+    QImage pixels = kept ? kept->Find(FLabel, key) : QImage();
+    if (pixels.isNull()) {
+        // Drawn the same way whether they are kept or not, so a label looks
+        // the same however full the store is.
+        pixels = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::transparent);
+        QPainter onto(&pixels);
+        onto.setRenderHints(key.Hints);
+        onto.setTransform(key.Transform);
+        onto.setFont(painter.font());
+        onto.setPen(painter.pen());
+        DrawGlyphs(onto);
+        onto.end();
+        if (kept)
+            kept->Insert(FLabel, key, pixels);
     }
     painter.resetTransform();
-    painter.drawImage(area.topLeft(), FPixels);
+    painter.drawImage(area.topLeft(), pixels);
     painter.setTransform(transform);
     return true;
 }
@@ -107,8 +143,8 @@ void TTextRunCache::Prepare(QPainter &painter, const TFont &font)
         FShaped.push_back(
             {QPointF(placed.Origin.x(), placed.Origin.y() - line.ascent()), layout.glyphRuns()});
     }
-    // Measured once for the new glyphs, not at every paint; pixels kept of
-    // the old ones are dropped.
+    // Measured once for the new glyphs, not at every paint. Pixels kept of
+    // the old ones can no longer be found.
     FGlyphBounds = GlyphBounds();
-    FPixels = QImage();
+    FLabel = NewLabel();
 }

@@ -23,7 +23,6 @@ public:
     uint32_t ID() const { return FID; }
     void SetID(uint32_t value) { FID = value; }
     TGraphObject *G() const { return FG; }
-    void SetG(TGraphObject *object) { FG = object; }
     // "Left" and "Top" both read and write the spare integer; not stored.
     int32_t Left() const { return FSpare; }
     void SetLeft(int32_t value) { FSpare = value; }
