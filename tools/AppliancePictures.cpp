@@ -1,6 +1,6 @@
 #include "AppliancePictures.h"
 
-#include "SymbolInk.h"
+#include "SymbolFamilies.h"
 
 namespace AppliancePictures {
 
@@ -22,7 +22,8 @@ void WallAirConditioner(Ink &k)
     k.Stroke();
     k.Round(6, 18, 88, 32, 8);
     k.Line(14, 40, 86, 40);
-    if (!k.small) k.Circle(80, 29, 3, true);
+    if (!k.small)
+        k.Circle(80, 29, 3, true);
     // The air it blows.
     k.Stroke(0.9);
     for (int i = 0; i < 3; ++i) {
@@ -65,7 +66,8 @@ void Television(Ink &k)
 {
     k.Stroke();
     k.Box(8, 12, 84, 54);
-    if (!k.small) k.Box(14, 18, 72, 42);
+    if (!k.small)
+        k.Box(14, 18, 72, 42);
     k.Line(50, 66, 50, 78);
     k.Line(32, 80, 68, 80);
 }
@@ -77,7 +79,8 @@ void WaterHeater(Ink &k)
     k.Line(34, 60, 34, 80);
     k.Line(66, 60, 66, 80);
     k.Circle(50, 38, k.small ? 8 : 9);
-    if (!k.small) k.Line(50, 38, 55, 32);
+    if (!k.small)
+        k.Line(50, 38, 55, 32);
 }
 
 void RangeHood(Ink &k)
@@ -109,7 +112,8 @@ void Computer(Ink &k)
 {
     k.Stroke();
     k.Box(14, 6, 72, 48);
-    if (!k.small) k.Box(20, 12, 60, 36);
+    if (!k.small)
+        k.Box(20, 12, 60, 36);
     k.Line(50, 54, 50, 64);
     k.Line(36, 64, 64, 64);
     k.Polygon({QPointF(16, 74), QPointF(84, 74), QPointF(90, 88), QPointF(10, 88)});
@@ -220,7 +224,8 @@ void InductionHob(Ink &k)
     k.Round(6, 20, 88, 56, 4);
     for (const qreal cx : {30.0, 70.0}) {
         k.Circle(cx, 46, 16);
-        if (!k.small) k.Circle(cx, 46, 9);
+        if (!k.small)
+            k.Circle(cx, 46, 9);
     }
     k.Circle(50, 68, 2.5, true);
 }
@@ -268,3 +273,17 @@ void ClothesAirer(Ink &k)
 }
 
 } // namespace AppliancePictures
+
+DrawingTable ApplianceDrawings()
+{
+    using namespace AppliancePictures;
+    return {
+        {"D01", Fridge},         {"D02", WallAirConditioner},  {"D03", CabinetAirConditioner},
+        {"D04", WashingMachine}, {"D05", Television},          {"D06", WaterHeater},
+        {"D07", RangeHood},      {"D08", Microwave},           {"D09", Computer},
+        {"D10", RiceCooker},     {"D11", Dishwasher},          {"D12", BathHeater},
+        {"D13", ExhaustFan},     {"D14", WaterDispenser},      {"D15", Oven},
+        {"D16", InductionHob},   {"D17", DisinfectionCabinet}, {"D18", GasBoiler},
+        {"D19", ClothesAirer},
+    };
+}
