@@ -75,7 +75,8 @@ void TToolProject::ReadSettings(const QString &settingsFile)
 
 void TToolProject::LoadDrawing(TGraphControl &graph, const QString &fileName)
 {
-    if (!QFileInfo(fileName).isFile()) Fail(fileName, QStringLiteral("the drawing is missing"));
+    if (!QFileInfo(fileName).isFile())
+        Fail(fileName, QStringLiteral("the drawing is missing"));
     try {
         graph.LoadFromFile(fileName);
     } catch (const std::exception &error) {

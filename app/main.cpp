@@ -47,8 +47,7 @@ int main(int argc, char *argv[])
     const QString scheme = parser.positionalArguments().value(0);
 
     // A check answers its own messages: nobody is there to click.
-    const auto reporting =
-        parser.isSet(check) ? std::make_unique<TReportingDialogs>() : nullptr;
+    const auto reporting = parser.isSet(check) ? std::make_unique<TReportingDialogs>() : nullptr;
     TFrmMain window(folders, reporting.get());
     app.SetErrorReporter([&window](const QString &message) {
         window.Dialogs().Tell(&window, message, IUserDialogs::Error);

@@ -176,12 +176,8 @@ int Library(const QStringList &args)
 }
 
 const std::map<QString, std::function<int(const QStringList &)>> Commands = {
-    {"library", Library},
-    {"export", Export},
-    {"dump", Dump},
-    {"resave", Resave},
-    {"bom", ToolCommands::Bom},
-    {"report", ToolCommands::Report},
+    {"library", Library}, {"export", Export},         {"dump", Dump},
+    {"resave", Resave},   {"bom", ToolCommands::Bom}, {"report", ToolCommands::Report},
 };
 
 void Usage()

@@ -26,12 +26,14 @@ int main(int argc, char *argv[])
         const char16_t *menu;
         std::initializer_list<const char16_t *> items;
     } menus[] = {
-        {u"文件", {u"打开文件", u"保存文件", u"导出图片", u"导出配置单", u"导出PDF", u"打印设置...",
-                   u"打印", u"退出"}},
-        {u"编辑", {u"剪切", u"复制", u"粘贴", u"删除", u"置前", u"置后", u"选择所有", u"锁定",
-                   u"导入户型图", u"重新导入户型图", u"清除所有图例", u"撤销", u"重做"}},
-        {u"显示", {u"显示户型图", u"显示所有图例", u"显示网格", u"放大", u"缩小", u"原始大小",
-                   u"适合窗口"}},
+        {u"文件",
+         {u"打开文件", u"保存文件", u"导出图片", u"导出配置单", u"导出PDF", u"打印设置...", u"打印",
+          u"退出"}},
+        {u"编辑",
+         {u"剪切", u"复制", u"粘贴", u"删除", u"置前", u"置后", u"选择所有", u"锁定", u"导入户型图",
+          u"重新导入户型图", u"清除所有图例", u"撤销", u"重做"}},
+        {u"显示",
+         {u"显示户型图", u"显示所有图例", u"显示网格", u"放大", u"缩小", u"原始大小", u"适合窗口"}},
         {u"选项", {u"绘制区设置"}},
         {u"关于", {u"关于本软件", u"浏览网站", u"帮助"}},
     };
@@ -41,18 +43,20 @@ int main(int argc, char *argv[])
             m->addAction(QString::fromUtf16(item));
     }
     QToolBar *tools = window.addToolBar(QStringLiteral("工具栏"));
-    for (const char *icon : {"document-new", "document-open", "document-save", "document-save-as",
-                             "document-print", "application-exit", "edit-cut", "edit-copy",
-                             "edit-paste", "edit-delete", "changes-prevent", "edit-select-all",
-                             "zoom-out", "zoom-in", "go-top", "go-bottom", "insert-link",
-                             "help-browser", "edit-undo", "edit-redo"})
+    for (const char *icon :
+         {"document-new",   "document-open",    "document-save",   "document-save-as",
+          "document-print", "application-exit", "edit-cut",        "edit-copy",
+          "edit-paste",     "edit-delete",      "changes-prevent", "edit-select-all",
+          "zoom-out",       "zoom-in",          "go-top",          "go-bottom",
+          "insert-link",    "help-browser",     "edit-undo",       "edit-redo"})
         tools->addAction(QIcon::fromTheme(QLatin1String(icon)), QLatin1String(icon));
 
     auto *pages = new QTabWidget;
     auto *page = new QWidget;
     auto *form = new QFormLayout;
-    for (const char16_t *label : {u"方案名称：", u"客户姓名：", u"客户电话：", u"客户地址：",
-                                  u"客户EMail：", u"设计师公司：", u"设计师姓名：", u"浏览户型图："})
+    for (const char16_t *label :
+         {u"方案名称：", u"客户姓名：", u"客户电话：", u"客户地址：", u"客户EMail：",
+          u"设计师公司：", u"设计师姓名：", u"浏览户型图："})
         form->addRow(QString::fromUtf16(label), new QLineEdit);
     form->addRow(QStringLiteral("备   注："), new QPlainTextEdit);
     auto *buttons = new QHBoxLayout;

@@ -40,7 +40,8 @@ public:
     static void Write(const QString &path, const QByteArray &bytes)
     {
         QFile file(path);
-        if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
     }
     QTemporaryDir Dir;
     QString App;
@@ -92,7 +93,8 @@ void BM_BuildConfigListLinearSearch(benchmark::State &state)
         rows.clear();
         for (const TGraphControl *graph : {&wiring, &guard})
             graph->Objects().ForEach([&](const TGraphObject *object) {
-                if (!list.IsListedObject(*object)) return;
+                if (!list.IsListedObject(*object))
+                    return;
                 for (TConfigItem &row : rows)
                     if (row.Caption == object->IconCaption()) {
                         ++row.Quantity;

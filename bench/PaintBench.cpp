@@ -63,8 +63,8 @@ void BM_SaveAsMetafile(benchmark::State &state, const char *extension)
     TGraphControl graph;
     graph.Background().LoadFromData(TPicture::Jpeg, plan);
     BenchDrawing::FillSymbols(graph, 2000);
-    const QString file = QDir::temp().filePath(QStringLiteral("varneth-bench.") +
-                                               QLatin1String(extension));
+    const QString file =
+        QDir::temp().filePath(QStringLiteral("varneth-bench.") + QLatin1String(extension));
     for (auto _ : state)
         graph.SaveAsMetafile(file);
     state.counters["bytes"] = double(QFileInfo(file).size());

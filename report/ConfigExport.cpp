@@ -52,7 +52,8 @@ QByteArray Csv(const std::vector<TConfigItem> &items, TCsvStyle style)
     for (const TConfigItem &item : items)
         text += CsvLine(Row(item)) + end;
     QByteArray bytes = text.toUtf8();
-    if (style == TCsvStyle::Spreadsheet) bytes.prepend("\xEF\xBB\xBF");
+    if (style == TCsvStyle::Spreadsheet)
+        bytes.prepend("\xEF\xBB\xBF");
     return bytes;
 }
 
@@ -70,7 +71,8 @@ namespace {
 // The 20-pixel legend as PNG bytes; empty without a picture.
 QByteArray LegendPng(const QImage &picture)
 {
-    if (picture.isNull()) return QByteArray();
+    if (picture.isNull())
+        return QByteArray();
     const QImage small = LegendPicture::Shrunk(picture, QSize(20, 20));
     QByteArray png;
     QBuffer buffer(&png);
@@ -148,7 +150,8 @@ private:
         FXlsx.worksheet_write_string(FSheet, row, 3, Utf8(item.ImagePath), FLegend);
         FPictures.push_back(LegendPng(item.Picture));
         const QByteArray &png = FPictures.back();
-        if (png.isEmpty()) return;
+        if (png.isEmpty())
+            return;
         lxw_image_options options = {};
         options.x_offset = 2;
         options.y_offset = 2;
@@ -183,12 +186,14 @@ void WriteWorkbook(const std::vector<TConfigItem> &items, const QString &fileNam
         QStringLiteral("Cannot create file \"%1\".").arg(QDir::toNativeSeparators(fileName));
     // Written beside the target under another name, then put in its place.
     QTemporaryFile partial(target.absolutePath() + QStringLiteral("/.varneth-XXXXXX.xlsx"));
-    if (!partial.open()) throw EConfigExportError(error);
+    if (!partial.open())
+        throw EConfigExportError(error);
     partial.close();
     {
         TWorkbookWriter writer(*xlsx, partial.fileName());
         writer.Fill(items);
-        if (!writer.Close()) throw EConfigExportError(error);
+        if (!writer.Close())
+            throw EConfigExportError(error);
     }
     // rename() replaces an older file in one step.
     if (std::rename(QFile::encodeName(partial.fileName()).constData(),

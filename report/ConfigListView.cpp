@@ -17,8 +17,10 @@ public:
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (column == 3) return text(3).toInt() < other.text(3).toInt();
-        if (column == 0) return text(2) < other.text(2);
+        if (column == 3)
+            return text(3).toInt() < other.text(3).toInt();
+        if (column == 0)
+            return text(2) < other.text(2);
         return text(column) < other.text(column);
     }
 };

@@ -196,7 +196,8 @@ void TReport::PaginateConfigList(QPainter &)
         // A line taller than a whole page still goes somewhere.
         page.LineCount = std::min(std::max(count, 1), lineCount - line);
         line += page.LineCount;
-        if (line >= lineCount) return;
+        if (line >= lineCount)
+            return;
         FConfigPages.push_back(TConfigPage());
         headingY = FPage.top() + 50 + h + 50;
         underTable = false;

@@ -66,7 +66,8 @@ QSize PreviewPage(QPrinter *printer)
         return TReport::FallbackPage;
     const QRectF pixels = printer->pageRect(QPrinter::DevicePixel);
     const double dpi = printer->resolution();
-    if (pixels.width() < 1 || pixels.height() < 1 || dpi <= 0) return TReport::FallbackPage;
+    if (pixels.width() < 1 || pixels.height() < 1 || dpi <= 0)
+        return TReport::FallbackPage;
     return QSize(int(std::floor(pixels.width() * TReport::UnitsPerInch / dpi)),
                  int(std::floor(pixels.height() * TReport::UnitsPerInch / dpi)));
 }
@@ -125,7 +126,8 @@ void WritePdf(TReport &report, const QString &fileName)
 {
     QSaveFile file(fileName);
     const QString cannot = QStringLiteral("Cannot create file \"%1\".").arg(Native(fileName));
-    if (!file.open(QIODevice::WriteOnly)) throw EReportError(cannot + u' ' + file.errorString());
+    if (!file.open(QIODevice::WriteOnly))
+        throw EReportError(cannot + u' ' + file.errorString());
     {
         QPdfWriter pdf(&file);
         pdf.setResolution(TReport::UnitsPerInch);
@@ -149,7 +151,8 @@ void WritePdf(TReport &report, const QString &fileName)
         }
         painter.end();
     }
-    if (!file.commit()) throw EReportError(cannot + u' ' + file.errorString());
+    if (!file.commit())
+        throw EReportError(cannot + u' ' + file.errorString());
 }
 
 void WritePage(TReport &report, const QSize &page, int n, const QString &fileName)
@@ -158,7 +161,8 @@ void WritePage(TReport &report, const QSize &page, int n, const QString &fileNam
     const QString cannot = QStringLiteral("Cannot create file \"%1\".").arg(Native(fileName));
     const QRect pageRect(QPoint(0, 0), page);
     if (extension == u"png") {
-        if (!RenderPreviewPage(report, page, n).save(fileName, "PNG")) throw EReportError(cannot);
+        if (!RenderPreviewPage(report, page, n).save(fileName, "PNG"))
+            throw EReportError(cannot);
     } else if (extension == u"emf" || extension == u"wmf") {
         TMetafile metafile(page.width(), page.height());
         {
@@ -181,7 +185,8 @@ void WritePage(TReport &report, const QSize &page, int n, const QString &fileNam
             report.Layout(painter, pageRect, TReport::PreviewFontUnits);
             report.DrawPage(painter, n, TDrawMode::Printer);
         }
-        if (!file.commit()) throw EReportError(cannot + u' ' + file.errorString());
+        if (!file.commit())
+            throw EReportError(cannot + u' ' + file.errorString());
     } else {
         throw EReportError(QStringLiteral("Unknown report file extension (.%1)").arg(extension));
     }

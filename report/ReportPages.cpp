@@ -32,7 +32,8 @@ QPen ReportPen(const QPainter &painter)
 void TReport::DrawPage(QPainter &painter, int page, TDrawMode mode)
 {
     FLastDrawingRect = QRect();
-    if (page < 1 || page > PageCount()) return;
+    if (page < 1 || page > PageCount())
+        return;
     painter.save();
     painter.setPen(ReportPen(painter));
     painter.setBrush(Qt::white);
@@ -98,7 +99,8 @@ void TReport::DrawWiringPage(QPainter &painter, TDrawMode mode)
     y += 2 * h + 13;
     const QStringList &advice = ReportTexts::WiringAdvice();
     for (int i = 0; i < advice.size(); ++i) {
-        if (i > 0) y += h + 3;
+        if (i > 0)
+            y += h + 3;
         Bold(painter, i == 0);
         Text(painter, x, y, advice[i]);
     }
@@ -109,7 +111,8 @@ void TReport::DrawWiringPage(QPainter &painter, TDrawMode mode)
     Bold(painter, false);
     y += h + 10;
     const int s = std::min(Rt - 100 - x, B - 200 - y);
-    if (s > 0) DrawDrawing(painter, FInput.Wiring, QRect(x, y, s, s), false, mode);
+    if (s > 0)
+        DrawDrawing(painter, FInput.Wiring, QRect(x, y, s, s), false, mode);
 }
 
 // --- Page 2 and its continuations ---
@@ -121,7 +124,8 @@ void TReport::DrawConfigPage(QPainter &painter, const TConfigPage &page)
     Bold(painter, true);
     Text(painter, x, FPage.top() + 50, QStringLiteral("配置单"));
     Bold(painter, false);
-    if (page.Table) DrawTable(painter, page, FPage.top() + 50);
+    if (page.Table)
+        DrawTable(painter, page, FPage.top() + 50);
     if (page.CommentHeading) {
         Bold(painter, true);
         Text(painter, x, page.CommentTop - 10 - FRowHeight - 50, QStringLiteral("备注："));
@@ -177,7 +181,8 @@ void TReport::DrawItem(QPainter &painter, int index, int x, int y) const
 
 void TReport::DrawComment(QPainter &painter, const TConfigPage &page) const
 {
-    if (page.LineCount <= 0) return;
+    if (page.LineCount <= 0)
+        return;
     const int x = FPage.left() + 100;
     const int right = FPage.left() + FPage.width() - x - 50;
     painter.save();
@@ -204,7 +209,8 @@ void TReport::DrawGuardPage(QPainter &painter)
     int y = T + 50 + h + 10;
     const QStringList &advice = ReportTexts::GuardAdvice();
     for (int i = 0; i < advice.size(); ++i) {
-        if (i > 0) y += h + 3;
+        if (i > 0)
+            y += h + 3;
         Bold(painter, i == 0);
         Text(painter, x, y, advice[i]);
     }
@@ -225,9 +231,11 @@ void TReport::DrawGuardPage(QPainter &painter)
 void TReport::DrawDrawing(QPainter &painter, TGraphControl *graph, const QRect &area,
                           bool keepProportions, TDrawMode mode)
 {
-    if (!graph) return;
+    if (!graph)
+        return;
     const std::unique_ptr<TMetafile> picture = graph->GetAsMetafile();
-    if (picture->Width() <= 0 || picture->Height() <= 0) return;
+    if (picture->Width() <= 0 || picture->Height() <= 0)
+        return;
     QRect target = area;
     if (keepProportions) {
         // The width first, as far as the height left allows.

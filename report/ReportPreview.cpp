@@ -55,7 +55,8 @@ QLabel *TReportPreview::ImagePage(int page) const
 void TReportPreview::SetPageImage(int page, const QImage &image)
 {
     QLabel *label = ImagePage(page);
-    if (!label) return;
+    if (!label)
+        return;
     label->setPixmap(QPixmap::fromImage(image));
     label->setFixedSize(image.size());
 }

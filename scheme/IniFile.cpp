@@ -172,7 +172,8 @@ QString TIniFile::DecodeValue(const QString &text)
     if (value.size() < 2 || !value.startsWith(u'"') || !value.endsWith(u'"'))
         return value;
     const QString inner = value.mid(1, value.size() - 2);
-    if (!inner.startsWith(EscapeMarker)) return inner; // quotes dropped, the rest as it stands
+    if (!inner.startsWith(EscapeMarker))
+        return inner; // quotes dropped, the rest as it stands
     QString decoded;
     for (qsizetype i = EscapeMarker.size(); i < inner.size(); ++i) {
         if (inner[i] != u'\\' || i + 1 == inner.size()) {

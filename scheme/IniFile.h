@@ -8,8 +8,7 @@
 // A write to a profile file failed ("Unable to write to %s").
 class EIniFileException : public std::runtime_error {
 public:
-    explicit EIniFileException(const QString &message)
-        : std::runtime_error(message.toStdString())
+    explicit EIniFileException(const QString &message) : std::runtime_error(message.toStdString())
     {
     }
     QString Message() const { return QString::fromStdString(what()); }

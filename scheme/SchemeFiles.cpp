@@ -43,8 +43,8 @@ bool TSchemeFiles::FloorPlanAccepted(const QString &path, bool ignoreCase) const
     if (slash < 0 || slash == path.size() - 1)
         return false; // a path without a folder, or without a file name, never passes
     const QString folder = QDir::cleanPath(path.left(slash)) + u'/';
-    return folder.compare(FloorPlanFolder(), ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) ==
-           0;
+    return folder.compare(FloorPlanFolder(),
+                          ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
 }
 
 QString TSchemeFiles::FloorPlanOf(const QString &settingsValue) const

@@ -37,8 +37,9 @@ QStringList Problems(const TIconstore &library, const QString &appPath)
         if (icon->Caption().isEmpty())
             problems << name + QStringLiteral(": no caption");
         if (!SymbolGroups::Of(icon->System(), icon->Type()).IsValid())
-            problems << name + QStringLiteral(": type \"%1\" of system \"%2\" is in no palette group")
-                                   .arg(icon->Type(), icon->System());
+            problems << name +
+                            QStringLiteral(": type \"%1\" of system \"%2\" is in no palette group")
+                                .arg(icon->Type(), icon->System());
         if (icon->Code().isEmpty())
             problems << name + QStringLiteral(": no code");
         else if (codes.contains(icon->Code()))

@@ -127,8 +127,7 @@ protected:
     {
         if (FPressed && (event->buttons() & Qt::LeftButton) &&
             (event->position().toPoint() - FPressPos).manhattanLength() >=
-                QApplication::startDragDistance())
-        {
+                QApplication::startDragDistance()) {
             TNavBarItem *item = FPressed;
             FPressed = nullptr;
             FBar->StartDrag(item);
@@ -302,7 +301,8 @@ void TNavBar::MoveItem(TNavBarItem *item, TNavBarGroup *group, int row)
     const int oldRow = int(at - source.begin());
     source.erase(at);
     auto &target = group->FLinks;
-    if (group == from && row > oldRow) --row; // the rows below moved up by one
+    if (group == from && row > oldRow)
+        --row; // the rows below moved up by one
     if (row < 0 || row > int(target.size()))
         row = int(target.size());
     target.insert(target.begin() + row, item);
@@ -347,7 +347,7 @@ TNavBarItem *TNavBar::ItemAt(QListWidget *list, const QPoint &pos) const
     for (const auto &group : FGroups)
         if (group->FList == list)
             return row >= 0 && row < int(group->FLinks.size()) ? group->FLinks[size_t(row)]
-                                                                : nullptr;
+                                                               : nullptr;
     return nullptr;
 }
 

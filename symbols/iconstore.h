@@ -56,10 +56,16 @@ public:
     QString Ref() const override { return FNode->ChildText(QStringLiteral("ref")); }
     QString Code() const override { return FNode->ChildText(QStringLiteral("code")); }
 
-    void SetCaption(const QString &v) override { FNode->SetChildText(QStringLiteral("caption"), v); }
+    void SetCaption(const QString &v) override
+    {
+        FNode->SetChildText(QStringLiteral("caption"), v);
+    }
     void SetSystem(const QString &v) override { FNode->SetChildText(QStringLiteral("system"), v); }
     void SetType(const QString &v) override { FNode->SetChildText(QStringLiteral("type"), v); }
-    void SetComment(const QString &v) override { FNode->SetChildText(QStringLiteral("comment"), v); }
+    void SetComment(const QString &v) override
+    {
+        FNode->SetChildText(QStringLiteral("comment"), v);
+    }
     void SetSmallImage(const QString &v) override
     {
         FNode->SetChildText(QStringLiteral("smallimage"), v);

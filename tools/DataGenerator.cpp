@@ -72,7 +72,8 @@ void CheckCatalogue()
     QSet<QString> codes, captions;
     for (const SymbolEntry &entry : SymbolCatalogue()) {
         const QString code = QString::fromUtf8(entry.code);
-        if (codes.contains(code)) throw std::logic_error("duplicate code " + code.toStdString());
+        if (codes.contains(code))
+            throw std::logic_error("duplicate code " + code.toStdString());
         codes.insert(code);
         const QString caption = QString::fromUtf8(entry.caption);
         if (captions.contains(caption))
@@ -86,7 +87,8 @@ void CheckCatalogue()
         const QString ref = QString::fromUtf8(entry.ref);
         if (needsCompanion != !ref.isEmpty())
             throw std::logic_error(std::string("companion of ") + entry.code + " set wrongly");
-        if (!needsCompanion) continue;
+        if (!needsCompanion)
+            continue;
         // Lamps mostly bring their switch and appliances their socket, but a
         // table lamp is plugged in and a 浴霸 has a switch of its own: the
         // companion is a switch or a socket, something installed.

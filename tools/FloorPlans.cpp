@@ -142,7 +142,8 @@ const std::vector<Plan> &Plans()
 bool InsideSomeRoom(const Plan &plan, double x, double y)
 {
     for (const Room &room : plan.rooms)
-        if (x > room.left && x < room.right && y > room.top && y < room.bottom) return true;
+        if (x > room.left && x < room.right && y > room.top && y < room.bottom)
+            return true;
     return false;
 }
 
@@ -189,7 +190,8 @@ private:
     // A wall band centred on a line, in millimetres.
     QRectF Band(bool vertical, double at, double from, double to, double thickness) const
     {
-        if (vertical) return QRectF(At(at - thickness / 2, from), At(at + thickness / 2, to));
+        if (vertical)
+            return QRectF(At(at - thickness / 2, from), At(at + thickness / 2, to));
         return QRectF(At(from, at - thickness / 2), At(to, at + thickness / 2));
     }
 
@@ -218,7 +220,8 @@ private:
                 const bool exterior = edge.vertical ? !InsideSomeRoom(plan, beyond, probe)
                                                     : !InsideSomeRoom(plan, probe, beyond);
                 const bool last = s + step > edge.to;
-                if (s == edge.from) runExterior = exterior;
+                if (s == edge.from)
+                    runExterior = exterior;
                 if (exterior != runExterior || last) {
                     const int runEnd = last ? edge.to : s;
                     const int t = runExterior ? ExteriorWall : InteriorWall;
@@ -278,7 +281,8 @@ private:
         Gap(d.vertical, d.at, d.from, d.to);
         const double width = d.to - d.from;
         p.setBrush(Qt::NoBrush);
-        if (d.kind == Opening) return;
+        if (d.kind == Opening)
+            return;
         if (d.kind == Sliding) {
             // Two leaves that overlap in the middle of the opening.
             p.setPen(QPen(Qt::black, 2));
@@ -366,7 +370,8 @@ private:
                 p.drawLine(QPointF(pos - 4, line + 4), QPointF(pos + 4, line - 4));
             }
             p.setPen(QPen(Qt::black, 1));
-            if (i + 1 == axes.size()) break;
+            if (i + 1 == axes.size())
+                break;
             const double next = vertical ? At(0, axes[i + 1]).y() : At(axes[i + 1], 0).x();
             const QString figure = QString::number(axes[i + 1] - axes[i]);
             if (vertical) {
@@ -389,7 +394,8 @@ private:
         std::set<int> xs, ys;
         int frontTop = maxY, leftTop = maxY, leftBottom = minY;
         for (const Room &room : plan.rooms)
-            if (room.top == 0) frontTop = 0;
+            if (room.top == 0)
+                frontTop = 0;
         for (const Room &room : plan.rooms) {
             if (room.top == frontTop) {
                 xs.insert(room.left);
@@ -431,7 +437,8 @@ QStringList FloorPlanNames()
 QImage FloorPlan(const QString &name)
 {
     for (const Plan &plan : Plans()) {
-        if (name != QString::fromUtf8(plan.name)) continue;
+        if (name != QString::fromUtf8(plan.name))
+            continue;
         QImage image(1200, 900, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);

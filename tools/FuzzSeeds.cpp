@@ -39,7 +39,8 @@ QByteArray Int32(qint32 value)
 // The worked example, built byte by byte.
 QByteArray WorkedExample()
 {
-    const auto record = [](const QByteArray &cls, const QList<QPair<QByteArray, QByteArray>> &props) {
+    const auto record = [](const QByteArray &cls,
+                           const QList<QPair<QByteArray, QByteArray>> &props) {
         QByteArray out = Int32(qint32(cls.size() + 1)) + cls + '\0' + "TPF0" +
                          ShortString("TGraphStreamableObject") + '\0';
         for (const auto &[name, value] : props)
@@ -49,9 +50,12 @@ QByteArray WorkedExample()
     const auto i8 = [](int v) { return QByteArray(1, 0x02) + char(v); };
     const auto text = [](const QByteArray &s) { return QByteArray(1, 0x06) + ShortString(s); };
     const auto node = [&](int id, const QByteArray &t, int left) {
-        return record("TRectangularNode", {{"ID", i8(id)}, {"G.Text", text(t)},
-                                           {"G.Left", i8(left)}, {"G.Top", i8(10)},
-                                           {"G.Width", i8(50)}, {"G.Height", i8(30)}});
+        return record("TRectangularNode", {{"ID", i8(id)},
+                                           {"G.Text", text(t)},
+                                           {"G.Left", i8(left)},
+                                           {"G.Top", i8(10)},
+                                           {"G.Width", i8(50)},
+                                           {"G.Height", i8(30)}});
     };
     return "0.GS" + Int32(3) + node(1, "A", 10) + node(2, "B", 100) +
            record("TGraphLink", {{"ID", i8(3)},

@@ -205,8 +205,7 @@ void Build(SchemeBuilder &b, const Scheme &scheme)
         }
         const QString code = QString::fromUtf8(scheme.supply[size_t(i)]);
         b.Symbol(code, x, supplyY - 20);
-        b.Label(x - 30, supplyY - 60, 160, QString::fromUtf8(SymbolByCode(code).caption),
-                taCenter);
+        b.Label(x - 30, supplyY - 60, 160, QString::fromUtf8(SymbolByCode(code).caption), taCenter);
         x += 100;
     }
     b.HorizontalWire(x, supplyY - 20, feeder - x);
@@ -220,7 +219,8 @@ void Build(SchemeBuilder &b, const Scheme &scheme)
     junctions.erase(std::unique(junctions.begin(), junctions.end()), junctions.end());
     for (size_t i = 1; i < junctions.size(); ++i)
         b.HorizontalWire(junctions[i - 1], busY - 20, junctions[i] - junctions[i - 1])
-            ->Pen().SetWidth(3);
+            ->Pen()
+            .SetWidth(3);
 
     for (int i = 0; i < count; ++i) {
         const Circuit &circuit = scheme.circuits[size_t(i)];

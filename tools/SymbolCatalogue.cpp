@@ -299,7 +299,8 @@ constexpr SymbolEntry Catalogue[] = {
      "用于照明和壁挂空调回路，配BV-2.5导线。",
      ""},
     {"K17", "1P+N断路器C20", Box, Breaker,
-     "1P+N微型断路器，额定电流20A，C型脱扣，零线同时断开，用于空调或一般插座回路，配BV-4导线。", ""},
+     "1P+N微型断路器，额定电流20A，C型脱扣，零线同时断开，用于空调或一般插座回路，配BV-4导线。",
+     ""},
     {"K18", "1P+N断路器C25", Box, Breaker,
      "1P+N微型断路器，额定电流25A，C型脱扣，零线同时断开，用于柜式空调回路，配BV-4或BV-6导线。",
      ""},
@@ -308,7 +309,8 @@ constexpr SymbolEntry Catalogue[] = {
      "恢复正常后自动合闸。",
      ""},
     {"K20", "2P漏电开关40A", Box, Breaker,
-     "2P剩余电流动作开关（不带过流保护），额定电流40A，漏电动作电流30mA，作多个插座回路的总漏电保护，"
+     "2P剩余电流动作开关（不带过流保护），额定电流40A，漏电动作电流30mA，作多个插座回路的总漏电保护"
+     "，"
      "其下各回路须另设断路器。",
      ""},
 };
@@ -323,7 +325,8 @@ std::span<const SymbolEntry> SymbolCatalogue()
 int SymbolIndex(const QString &code)
 {
     for (int i = 0; i < int(std::size(Catalogue)); ++i)
-        if (code == QLatin1String(Catalogue[i].code)) return i;
+        if (code == QLatin1String(Catalogue[i].code))
+            return i;
     throw std::invalid_argument("no symbol with code " + code.toStdString());
 }
 

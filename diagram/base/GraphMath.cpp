@@ -28,8 +28,8 @@ int MulDiv(int value1, int value2, int divisor)
     if (divisor == 0)
         return -1;
     const int64_t product = int64_t(value1) * int64_t(value2);
-    const int64_t magnitude = (std::llabs(product) + std::llabs(int64_t(divisor)) / 2) /
-                              std::llabs(int64_t(divisor));
+    const int64_t magnitude =
+        (std::llabs(product) + std::llabs(int64_t(divisor)) / 2) / std::llabs(int64_t(divisor));
     const bool negative = (product < 0) != (divisor < 0);
     return static_cast<int>(negative ? -magnitude : magnitude);
 }

@@ -55,7 +55,8 @@ class TEmfWriter final : public TMetafileWriter {
 public:
     TEmfWriter()
     {
-        if (emf_htable_create(128, 128, &FHandles) != 0) throw std::bad_alloc();
+        if (emf_htable_create(128, 128, &FHandles) != 0)
+            throw std::bad_alloc();
     }
     ~TEmfWriter() override { emf_htable_free(&FHandles); }
 
@@ -199,7 +200,8 @@ protected:
             rgndataheader_set(U_NUM_RECTL(rects.size()),
                               Rectl(b.left(), b.top(), b.left() + b.width(), b.top() + b.height()));
         PU_RGNDATA data = rgndata_set(header, rects.empty() ? nullptr : rects.data());
-        if (!data) throw std::bad_alloc();
+        if (!data)
+            throw std::bad_alloc();
         char *record = U_EMREXTSELECTCLIPRGN_set(U_RGN_COPY, data);
         std::free(data);
         Append(record);
@@ -247,7 +249,8 @@ protected:
             width += int(advance);
         char *emrText = emrtext_set(U_POINTL{origin.x(), origin.y()}, U_NUM_STR(text.size()), 2,
                                     text.data(), 0, U_RCL_DEF, advances.data());
-        if (!emrText) throw std::bad_alloc();
+        if (!emrText)
+            throw std::bad_alloc();
         // Bounds of the upright run; good enough for readers that cull.
         const int h = op.Font.Height;
         char *record = U_EMREXTTEXTOUTW_set(
@@ -264,7 +267,8 @@ protected:
             bitmapinfoheader_set(picture.width(), picture.height(), 1, 24, U_BI_RGB,
                                  uint32_t(pixels.size()), 3780, 3780, 0, 0);
         PU_BITMAPINFO info = bitmapinfo_set(header, nullptr);
-        if (!info) throw std::bad_alloc();
+        if (!info)
+            throw std::bad_alloc();
         char *record = U_EMRSTRETCHDIBITS_set(
             Rectl(box.Left, box.Top, box.Right - 1, box.Bottom - 1), U_POINTL{box.Left, box.Top},
             U_POINTL{box.Right - box.Left, box.Bottom - box.Top}, U_POINTL{0, 0},
@@ -277,7 +281,8 @@ protected:
 private:
     void Append(char *record)
     {
-        if (!record) throw std::bad_alloc();
+        if (!record)
+            throw std::bad_alloc();
         const uint32_t size = qFromLittleEndian<uint32_t>(record + 4);
         FBytes.append(record, size);
         ++FRecords;

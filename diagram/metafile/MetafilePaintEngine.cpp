@@ -26,7 +26,8 @@ QColor PlainColor(const QBrush &brush)
 
 bool IsAxisAlignedRect(const QPolygonF &polygon, QRectF &rect)
 {
-    if (polygon.size() < 4 || polygon.size() > 5) return false;
+    if (polygon.size() < 4 || polygon.size() > 5)
+        return false;
     rect = polygon.boundingRect();
     for (const QPointF &point : polygon)
         if ((point.x() != rect.left() && point.x() != rect.right()) ||
@@ -39,7 +40,8 @@ bool IsAxisAlignedRect(const QPolygonF &polygon, QRectF &rect)
 // colour of the paper the report is printed on.
 QImage OpaqueImage(const QImage &image)
 {
-    if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB888);
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB888);
     QImage opaque(image.size(), QImage::Format_RGB888);
     opaque.fill(Qt::white);
     QPainter painter(&opaque);
@@ -77,8 +79,10 @@ bool TMetafilePaintEngine::end()
 void TMetafilePaintEngine::updateState(const QPaintEngineState &state)
 {
     const DirtyFlags flags = state.state();
-    if (flags & DirtyPen) FPen = state.pen();
-    if (flags & DirtyBrush) FBrush = state.brush();
+    if (flags & DirtyPen)
+        FPen = state.pen();
+    if (flags & DirtyBrush)
+        FBrush = state.brush();
     if (flags & DirtyTransform)
         FTransform = state.transform() * FUnits;
     if (flags & DirtyClipRegion) {
@@ -89,7 +93,8 @@ void TMetafilePaintEngine::updateState(const QPaintEngineState &state)
     if (flags & DirtyClipPath)
         SetClip((state.transform() * FUnits).map(state.clipPath()), state.clipOperation());
     if (flags & DirtyClipEnabled) {
-        if (!state.isClipEnabled()) FClipped = false;
+        if (!state.isClipEnabled())
+            FClipped = false;
         FClipDirty = true;
     }
 }
@@ -108,7 +113,8 @@ void TMetafilePaintEngine::SetClip(const QPainterPath &devicePath, Qt::ClipOpera
 
 void TMetafilePaintEngine::FlushClip()
 {
-    if (!FClipDirty) return;
+    if (!FClipDirty)
+        return;
     FClipDirty = false;
     TOp op;
     op.Kind = TOpKind::Clip;
@@ -213,7 +219,8 @@ TBrushRecord TMetafilePaintEngine::RecordedBrush() const
         values.Style = TBrushStyle::Solid;
         break;
     }
-    if (color.alpha() == 0) values.Style = TBrushStyle::None;
+    if (color.alpha() == 0)
+        values.Style = TBrushStyle::None;
     return values;
 }
 
@@ -222,9 +229,11 @@ void TMetafilePaintEngine::AddFill(std::vector<QPolygonF> polygons, Qt::FillRule
     TOp op;
     op.Kind = TOpKind::Polygon;
     op.Pen = RecordedPen();
-    if (!outline) op.Pen.Style = TPenStyle::None;
+    if (!outline)
+        op.Pen.Style = TPenStyle::None;
     op.Brush = RecordedBrush();
-    if (op.Pen.Style == TPenStyle::None && op.Brush.Style == TBrushStyle::None) return;
+    if (op.Pen.Style == TPenStyle::None && op.Brush.Style == TBrushStyle::None)
+        return;
     op.FillRule = rule;
     op.Polygons = std::move(polygons);
     Add(std::move(op));
@@ -235,7 +244,8 @@ void TMetafilePaintEngine::AddOutline(std::vector<QPolygonF> polylines)
     TOp op;
     op.Kind = TOpKind::Polyline;
     op.Pen = RecordedPen();
-    if (op.Pen.Style == TPenStyle::None || polylines.empty()) return;
+    if (op.Pen.Style == TPenStyle::None || polylines.empty())
+        return;
     op.Polygons = std::move(polylines);
     Add(std::move(op));
 }
@@ -283,12 +293,14 @@ void TMetafilePaintEngine::drawEllipse(const QRectF &rect)
     op.Pen = RecordedPen();
     op.Brush = RecordedBrush();
     op.Rect = FTransform.mapRect(rect.normalized());
-    if (op.Pen.Style != TPenStyle::None || op.Brush.Style != TBrushStyle::None) Add(std::move(op));
+    if (op.Pen.Style != TPenStyle::None || op.Brush.Style != TBrushStyle::None)
+        Add(std::move(op));
 }
 
 void TMetafilePaintEngine::drawPath(const QPainterPath &path)
 {
-    if (path.isEmpty()) return;
+    if (path.isEmpty())
+        return;
     const QList<QPolygonF> subpaths = path.toSubpathPolygons(FTransform);
     std::vector<QPolygonF> polygons(subpaths.begin(), subpaths.end());
     const bool fill = RecordedBrush().Style != TBrushStyle::None;
@@ -297,8 +309,10 @@ void TMetafilePaintEngine::drawPath(const QPainterPath &path)
                                        [](const QPolygonF &p) { return p.isClosed(); });
     // Closed outlines are drawn by the polygon record itself; open ones
     // need polylines on top of the fill.
-    if (fill) AddFill(polygons, path.fillRule(), stroke && allClosed);
-    if (stroke && (!fill || !allClosed)) AddOutline(std::move(polygons));
+    if (fill)
+        AddFill(polygons, path.fillRule(), stroke && allClosed);
+    if (stroke && (!fill || !allClosed))
+        AddOutline(std::move(polygons));
 }
 
 void TMetafilePaintEngine::drawPoints(const QPointF *points, int pointCount)
@@ -313,7 +327,8 @@ void TMetafilePaintEngine::drawPoints(const QPointF *points, int pointCount)
 
 void TMetafilePaintEngine::drawPolygon(const QPointF *points, int pointCount, PolygonDrawMode mode)
 {
-    if (pointCount < 2) return;
+    if (pointCount < 2)
+        return;
     const QPolygonF polygon =
         FTransform.map(QPolygonF(QList<QPointF>(points, points + pointCount)));
     if (mode == PolylineMode)
@@ -326,7 +341,8 @@ void TMetafilePaintEngine::drawImage(const QRectF &rect, const QImage &image, co
                                      Qt::ImageConversionFlags)
 {
     const QRect part = source.toAlignedRect() & image.rect();
-    if (part.isEmpty() || rect.isEmpty()) return;
+    if (part.isEmpty() || rect.isEmpty())
+        return;
     TOp op;
     op.Kind = TOpKind::Image;
     // A turned picture keeps its bounding box: GDI stretches only upright.
@@ -345,7 +361,8 @@ void TMetafilePaintEngine::drawTiledPixmap(const QRectF &rect, const QPixmap &pi
                                            const QPointF &offset)
 {
     const QSize size = rect.size().toSize();
-    if (size.isEmpty() || pixmap.isNull()) return;
+    if (size.isEmpty() || pixmap.isNull())
+        return;
     QImage tiled(size, QImage::Format_ARGB32_Premultiplied);
     tiled.fill(Qt::transparent);
     QPainter painter(&tiled);
@@ -357,7 +374,8 @@ void TMetafilePaintEngine::drawTiledPixmap(const QRectF &rect, const QPixmap &pi
 void TMetafilePaintEngine::drawTextItem(const QPointF &origin, const QTextItem &item)
 {
     const QString text = item.text();
-    if (text.isEmpty()) return;
+    if (text.isEmpty())
+        return;
     const QFont font = item.font();
     const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
     const double vertical = std::hypot(FTransform.m21(), FTransform.m22());

@@ -28,11 +28,13 @@ namespace {
 
 QPen ToPen(const TPenRecord &values)
 {
-    if (values.Style == TPenStyle::None) return QPen(Qt::NoPen);
+    if (values.Style == TPenStyle::None)
+        return QPen(Qt::NoPen);
     static const Qt::PenStyle Styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
                                           Qt::DashDotDotLine};
     QPen pen(QColor::fromRgb(values.Color), double(values.Width), Styles[int(values.Style)]);
-    if (values.Width == 0) pen.setCosmetic(true);
+    if (values.Width == 0)
+        pen.setCosmetic(true);
     return pen;
 }
 
@@ -48,7 +50,8 @@ QBrush ToBrush(const TBrushRecord &values)
 
 void TRecording::Play(QPainter &painter, const QRectF &target) const
 {
-    if (Width <= 0 || Height <= 0 || target.isEmpty()) return;
+    if (Width <= 0 || Height <= 0 || target.isEmpty())
+        return;
     const double sx = target.width() / UnitWidth(), sy = target.height() / UnitHeight();
     painter.save();
     painter.translate(target.topLeft());

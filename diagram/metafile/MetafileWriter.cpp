@@ -17,7 +17,8 @@ std::vector<QPolygon> RoundPolygons(const std::vector<QPolygonF> &polygons, int 
 {
     std::vector<QPolygon> result;
     for (const QPolygonF &polygon : polygons)
-        if (polygon.size() >= minimum) result.push_back(RoundPolygon(polygon));
+        if (polygon.size() >= minimum)
+            result.push_back(RoundPolygon(polygon));
     return result;
 }
 
@@ -31,7 +32,8 @@ QByteArray TMetafileWriter::Write(const TRecording &recording)
     EndClip();
     if (SelectStockObjects()) {
         for (THandle handle : {FDc.PenHandle, FDc.BrushHandle, FDc.FontHandle})
-            if (handle != 0) DeleteObject(handle);
+            if (handle != 0)
+                DeleteObject(handle);
     }
     return Finish();
 }
@@ -62,39 +64,45 @@ void TMetafileWriter::Replace(THandle &selected, THandle created)
     // is deleted once it is replaced after that.
     const bool saved = FSaved && (FSaved->PenHandle == old || FSaved->BrushHandle == old ||
                                   FSaved->FontHandle == old);
-    if (old != 0 && !saved) DeleteObject(old);
+    if (old != 0 && !saved)
+        DeleteObject(old);
 }
 
 void TMetafileWriter::UsePen(const TPenRecord &pen)
 {
-    if (FDc.Pen == pen) return;
+    if (FDc.Pen == pen)
+        return;
     FDc.Pen = pen;
     Replace(FDc.PenHandle, CreatePen(pen));
 }
 
 void TMetafileWriter::UseBrush(const TBrushRecord &brush)
 {
-    if (FDc.Brush == brush) return;
+    if (FDc.Brush == brush)
+        return;
     FDc.Brush = brush;
     Replace(FDc.BrushHandle, CreateBrush(brush));
 }
 
 void TMetafileWriter::UseFont(const TFontRecord &font)
 {
-    if (FDc.Font == font) return;
+    if (FDc.Font == font)
+        return;
     FDc.Font = font;
     Replace(FDc.FontHandle, CreateFont(font));
 }
 
 void TMetafileWriter::EndClip()
 {
-    if (!FSaved) return;
+    if (!FSaved)
+        return;
     RestoreDC();
     const TDc inside = FDc;
     FDc = *FSaved;
     FSaved.reset();
     // Objects made while the clip was in force are no longer selected.
-    if (inside.PenHandle != FDc.PenHandle && inside.PenHandle != 0) DeleteObject(inside.PenHandle);
+    if (inside.PenHandle != FDc.PenHandle && inside.PenHandle != 0)
+        DeleteObject(inside.PenHandle);
     if (inside.BrushHandle != FDc.BrushHandle && inside.BrushHandle != 0)
         DeleteObject(inside.BrushHandle);
     if (inside.FontHandle != FDc.FontHandle && inside.FontHandle != 0)
@@ -104,7 +112,8 @@ void TMetafileWriter::EndClip()
 void TMetafileWriter::SetClip(const TOp &op)
 {
     EndClip();
-    if (op.Clip == TClipKind::None) return;
+    if (op.Clip == TClipKind::None)
+        return;
     SaveDC();
     FSaved = FDc;
     if (op.Clip == TClipKind::Rect)

@@ -60,7 +60,8 @@ class TWmfWriter final : public TMetafileWriter {
 public:
     TWmfWriter()
     {
-        if (wmf_htable_create(128, 128, &FHandles) != 0) throw std::bad_alloc();
+        if (wmf_htable_create(128, 128, &FHandles) != 0)
+            throw std::bad_alloc();
     }
     ~TWmfWriter() override { wmf_htable_free(&FHandles); }
 
@@ -142,7 +143,8 @@ protected:
                        font.StrikeOut, font.Chinese ? U_GB2312_CHARSET : U_DEFAULT_CHARSET,
                        U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY,
                        U_DEFAULT_PITCH | U_FF_DONTCARE, face.data());
-        if (!record) throw std::bad_alloc();
+        if (!record)
+            throw std::bad_alloc();
         uint32_t handle = 0;
         char *created = wcreatefontindirect_set(&handle, FHandles, record);
         std::free(record);
@@ -221,7 +223,8 @@ protected:
     void Text(QPoint origin, const TOp &op) override
     {
         const QByteArray text = Gbk(op.Text).left(32767);
-        if (text.isEmpty()) return;
+        if (text.isEmpty())
+            return;
         Append(U_WMREXTTEXTOUT_set(Point16(origin.x(), origin.y()), int16_t(text.size()), 0,
                                    text.constData(), nullptr, Rect16(0, 0, 0, 0)));
     }
@@ -233,7 +236,8 @@ protected:
             bitmapinfoheader_set(picture.width(), picture.height(), 1, 24, U_BI_RGB,
                                  uint32_t(pixels.size()), 3780, 3780, 0, 0);
         PU_BITMAPINFO info = bitmapinfo_set(header, nullptr);
-        if (!info) throw std::bad_alloc();
+        if (!info)
+            throw std::bad_alloc();
         char *record = U_WMRSTRETCHDIB_set(
             Point16(box.Left, box.Top), Point16(box.Right - box.Left, box.Bottom - box.Top),
             Point16(0, 0), Point16(picture.width(), picture.height()), U_DIB_RGB_COLORS, U_SRCCOPY,
@@ -245,7 +249,8 @@ protected:
 private:
     void Append(char *record)
     {
-        if (!record) throw std::bad_alloc();
+        if (!record)
+            throw std::bad_alloc();
         const uint32_t words = qFromLittleEndian<uint32_t>(record);
         FRecords.append(record, qsizetype(words) * 2);
         FLargest = std::max(FLargest, words);

@@ -31,8 +31,8 @@ bool TBrush::operator==(const TBrush &other) const
 QBrush TBrush::ToQBrush() const
 {
     static constexpr Qt::BrushStyle Styles[] = {
-        Qt::SolidPattern,   Qt::NoBrush,       Qt::HorPattern,   Qt::VerPattern,
-        Qt::FDiagPattern,   Qt::BDiagPattern,  Qt::CrossPattern, Qt::DiagCrossPattern,
+        Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+        Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern,
     };
     return QBrush(GraphColor::ToQColor(FColor), Styles[FStyle]);
 }

@@ -24,8 +24,7 @@ void InstallFontSubstitutions()
 } // namespace
 
 TFont::TFont()
-    : FName(QStringLiteral("新宋体")), FHeight(-13), FColor(clWindowText),
-      FCharset(DEFAULT_CHARSET)
+    : FName(QStringLiteral("新宋体")), FHeight(-13), FColor(clWindowText), FCharset(DEFAULT_CHARSET)
 {
 }
 

@@ -16,9 +16,8 @@ using GraphMath::Mid;
 using GraphMath::Pi;
 using GraphMath::RoundHalfEven;
 
-const TGraphObjectClass TGraphLink::Class = {"TGraphLink", &TGraphObject::Class,
-                                             &ConstructGraphObject<TGraphLink>,
-                                             &TGraphLink::DrawDraft};
+const TGraphObjectClass TGraphLink::Class = {
+    "TGraphLink", &TGraphObject::Class, &ConstructGraphObject<TGraphLink>, &TGraphLink::DrawDraft};
 
 TGraphLink::TGraphLink(TGraphControl *owner) : TGraphObject(owner, true)
 {
@@ -27,8 +26,7 @@ TGraphLink::TGraphLink(TGraphControl *owner) : TGraphObject(owner, true)
     Pen().SetColor(clRed);
 }
 
-void TGraphLink::SetEnds(TGraphNode *fromNode, TGraphNode *toNode, uint32_t fromID,
-                         uint32_t toID)
+void TGraphLink::SetEnds(TGraphNode *fromNode, TGraphNode *toNode, uint32_t fromID, uint32_t toID)
 {
     Owner()->LinkEndsChanging(this);
     FFromNode = fromNode;
@@ -285,8 +283,7 @@ void TGraphLink::DrawText(QPainter &canvas)
     canvas.save();
     canvas.translate(FTextPosition.x(), FTextPosition.y());
     canvas.rotate(-LabelEscapement(FAngle) / 10.0);
-    canvas.setLayoutDirection(Owner()->UseRightToLeftReading() ? Qt::RightToLeft
-                                                               : Qt::LeftToRight);
+    canvas.setLayoutDirection(Owner()->UseRightToLeftReading() ? Qt::RightToLeft : Qt::LeftToRight);
     // Every line centred on the label's middle; the last one on the link.
     const QStringList lines = FTextLine.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -9,8 +9,7 @@
 
 const TGraphObjectClass TGraphObject::Class = {"TGraphObject", nullptr, nullptr, nullptr};
 
-TGraphObject::TGraphObject(TGraphControl *owner, bool isLink)
-    : FIsLink(isLink)
+TGraphObject::TGraphObject(TGraphControl *owner, bool isLink) : FIsLink(isLink)
 {
     FID = owner->UnusedID(1);
     FOwner = owner;

@@ -41,6 +41,9 @@ template <typename T> TGraphObject *ConstructGraphObject(TGraphControl *owner)
 #define GRAPH_OBJECT_CLASS                                                                         \
 public:                                                                                            \
     static const TGraphObjectClass Class;                                                          \
-    TGraphObjectClassRef ClassType() const override { return &Class; }                             \
+    TGraphObjectClassRef ClassType() const override                                                \
+    {                                                                                              \
+        return &Class;                                                                             \
+    }                                                                                              \
                                                                                                    \
 private:

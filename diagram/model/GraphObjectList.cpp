@@ -14,7 +14,8 @@ int LowBit(int i)
 
 void TGraphObjectList::CheckIndex(int index) const
 {
-    if (index < 0 || index >= FCount) throw EListError::OutOfBounds(index);
+    if (index < 0 || index >= FCount)
+        throw EListError::OutOfBounds(index);
 }
 
 TGraphObject *TGraphObjectList::Items(int index) const
@@ -36,12 +37,14 @@ bool TGraphObjectList::Precedes(const TGraphObject *a, const TGraphObject *b) co
 
 void TGraphObjectList::Notify(TGraphObject *object, TGraphListAction action)
 {
-    if (FOnChange) FOnChange(this, object, action);
+    if (FOnChange)
+        FOnChange(this, object, action);
 }
 
 int TGraphObjectList::Add(TGraphObject *object)
 {
-    if (const int slot = FSlotOf.Find(object); slot >= 0) return IndexOfSlot(slot);
+    if (const int slot = FSlotOf.Find(object); slot >= 0)
+        return IndexOfSlot(slot);
     Append(object);
     const int index = FCount - 1;
     Notify(object, laAdded);
@@ -51,7 +54,8 @@ int TGraphObjectList::Add(TGraphObject *object)
 int TGraphObjectList::Remove(TGraphObject *object)
 {
     const int slot = FSlotOf.Take(object);
-    if (slot < 0) return -1;
+    if (slot < 0)
+        return -1;
     const int index = IndexOfSlot(slot);
     EraseSlot(slot);
     FRemovingIndex = index;
@@ -121,7 +125,8 @@ bool TGraphObjectList::MoveIntoHole(TGraphObject *object, int fromIndex, int toI
 int TGraphObjectList::Replace(TGraphObject *oldObject, TGraphObject *newObject)
 {
     const int slot = FSlotOf.Take(oldObject);
-    if (slot < 0) return -1;
+    if (slot < 0)
+        return -1;
     FSlots[slot] = newObject;
     FSlotOf.Set(newObject, slot);
     return IndexOfSlot(slot);
@@ -144,7 +149,8 @@ void TGraphObjectList::DropAll()
 
 void TGraphObjectList::Reserve(int capacity)
 {
-    if (capacity <= 0) return;
+    if (capacity <= 0)
+        return;
     FSlots.reserve(capacity);
     FTree.reserve(capacity + 1);
     FSlotOf.Reserve(capacity);
@@ -160,7 +166,8 @@ std::vector<TGraphObject *> TGraphObjectList::Snapshot() const
 
 void TGraphObjectList::Append(TGraphObject *object)
 {
-    if (FTree.empty()) FTree.push_back(0);
+    if (FTree.empty())
+        FTree.push_back(0);
     const int slot = int(FSlots.size());
     FSlots.push_back(object);
     FSlotOf.Set(object, slot);
@@ -183,12 +190,14 @@ void TGraphObjectList::EraseSlot(int slot)
         FTree.pop_back();
     }
     const int holes = int(FSlots.size()) - FCount;
-    if (holes > 64 && holes > FCount) Rebuild(Snapshot());
+    if (holes > 64 && holes > FCount)
+        Rebuild(Snapshot());
 }
 
 int TGraphObjectList::SlotOfIndex(int index) const
 {
-    if (Dense()) return index;
+    if (Dense())
+        return index;
     // Smallest slot whose prefix count reaches index + 1.
     int slot = 0;
     int remaining = index + 1;
@@ -236,6 +245,7 @@ void TGraphObjectList::Rebuild(std::vector<TGraphObject *> items)
         const int p = slot + 1;
         FTree[p] += 1;
         const int parent = p + LowBit(p);
-        if (parent < int(FTree.size())) FTree[parent] += FTree[p];
+        if (parent < int(FTree.size()))
+            FTree[parent] += FTree[p];
     }
 }

@@ -22,8 +22,8 @@ TGraphRegion TGraphRegion::FromRect(int left, int top, int right, int bottom)
     return region;
 }
 
-TGraphRegion TGraphRegion::FromRoundRect(int left, int top, int right, int bottom,
-                                         int cornerWidth, int cornerHeight)
+TGraphRegion TGraphRegion::FromRoundRect(int left, int top, int right, int bottom, int cornerWidth,
+                                         int cornerHeight)
 {
     TGraphRegion region;
     if (right - 1 <= left || bottom - 1 <= top)

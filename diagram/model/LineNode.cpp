@@ -6,12 +6,10 @@
 
 using GraphMath::Div;
 
-const TGraphObjectClass THLineNode::Class = {"THLineNode", &TGraphNode::Class,
-                                             &ConstructGraphObject<THLineNode>,
-                                             &THLineNode::DrawDraft};
-const TGraphObjectClass TVLineNode::Class = {"TVLineNode", &THLineNode::Class,
-                                             &ConstructGraphObject<TVLineNode>,
-                                             &THLineNode::DrawDraft};
+const TGraphObjectClass THLineNode::Class = {
+    "THLineNode", &TGraphNode::Class, &ConstructGraphObject<THLineNode>, &THLineNode::DrawDraft};
+const TGraphObjectClass TVLineNode::Class = {
+    "TVLineNode", &THLineNode::Class, &ConstructGraphObject<TVLineNode>, &THLineNode::DrawDraft};
 
 void THLineNode::DrawDraft(QPainter &canvas, const TRect &rect)
 {

@@ -70,8 +70,8 @@ QPoint Ellipse(const TRect &b, int side, double angle)
     const double k = std::tan(angle);
     const double o = c * c + a * a * k * k;
     const double t = std::sqrt(a * a * c * c * o) / o;
-    const bool ahead = (std::fabs(angle) < HalfPi && side == 0) ||
-                       (std::fabs(angle) > HalfPi && side == 1);
+    const bool ahead =
+        (std::fabs(angle) < HalfPi && side == 0) || (std::fabs(angle) > HalfPi && side == 1);
     const double u = ahead ? t : -t;
     return QPoint(RoundHalfEven(cx + u), RoundHalfEven(cy + k * u));
 }
@@ -127,8 +127,7 @@ namespace {
 
 // Where the link line meets the edge (from, to), if it does within the
 // edge's bounding box.
-std::optional<QPoint> Crossing(const QPoint &from, const QPoint &to, const QPoint &c,
-                               double angle)
+std::optional<QPoint> Crossing(const QPoint &from, const QPoint &to, const QPoint &c, double angle)
 {
     const bool edgeVertical = from.x() == to.x();
     const double e = edgeVertical ? HalfPi : std::atan2(to.y() - from.y(), to.x() - from.x());
@@ -149,7 +148,8 @@ std::optional<QPoint> Crossing(const QPoint &from, const QPoint &to, const QPoin
         x = QPoint(RoundHalfEven((b1 - b2) / (ke - k)),
                    RoundHalfEven((ke * b1 - k * b2) / (ke - k)));
     }
-    const bool inside = std::min(from.x(), to.x()) <= x.x() && x.x() <= std::max(from.x(), to.x()) &&
+    const bool inside = std::min(from.x(), to.x()) <= x.x() &&
+                        x.x() <= std::max(from.x(), to.x()) &&
                         std::min(from.y(), to.y()) <= x.y() && x.y() <= std::max(from.y(), to.y());
     if (!inside)
         return std::nullopt;

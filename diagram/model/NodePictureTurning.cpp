@@ -30,7 +30,8 @@ QImage TurnableBitmap(const TGraphNode &node)
 void Rotate(TGraphNode &node, int degrees)
 {
     const QImage bitmap = TurnableBitmap(node);
-    if (bitmap.isNull()) return;
+    if (bitmap.isNull())
+        return;
     node.Background().SetImage(PictureTurning::RotateBitmap(bitmap, degrees));
     node.Changed(true);
     node.SetDegree(node.Degree() + degrees);
@@ -39,7 +40,8 @@ void Rotate(TGraphNode &node, int degrees)
 void MirrorLeftRight(TGraphNode &node)
 {
     const QImage bitmap = TurnableBitmap(node);
-    if (bitmap.isNull()) return;
+    if (bitmap.isNull())
+        return;
     node.Background().SetImage(bitmap.mirrored(true, false));
     node.Changed(true);
     node.SetIsLeftRightMirror(!node.IsLeftRightMirror());
@@ -48,7 +50,8 @@ void MirrorLeftRight(TGraphNode &node)
 void MirrorTopBottom(TGraphNode &node)
 {
     const QImage bitmap = TurnableBitmap(node);
-    if (bitmap.isNull()) return;
+    if (bitmap.isNull())
+        return;
     node.Background().SetImage(bitmap.mirrored(false, true));
     node.Changed(true);
     node.SetIsTopBottomMirror(!node.IsTopBottomMirror());

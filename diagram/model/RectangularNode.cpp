@@ -3,9 +3,9 @@
 #include "GraphCanvas.h"
 #include "LinkIntersection.h"
 
-const TGraphObjectClass TRectangularNode::Class = {
-    "TRectangularNode", &TGraphNode::Class, &ConstructGraphObject<TRectangularNode>,
-    &TRectangularNode::DrawDraft};
+const TGraphObjectClass TRectangularNode::Class = {"TRectangularNode", &TGraphNode::Class,
+                                                   &ConstructGraphObject<TRectangularNode>,
+                                                   &TRectangularNode::DrawDraft};
 const TGraphObjectClass TIconNode::Class = {"TIconNode", &TRectangularNode::Class,
                                             &ConstructGraphObject<TIconNode>,
                                             &TRectangularNode::DrawDraft};

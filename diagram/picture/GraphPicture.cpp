@@ -138,7 +138,8 @@ void TPicture::LoadFromFile(const QString &fileName)
     else if (extension == u"emf" || extension == u"wmf")
         format = Metafile;
     else
-        throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
+        throw EInvalidGraphic(
+            QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EInvalidGraphic(

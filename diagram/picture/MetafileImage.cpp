@@ -42,8 +42,7 @@ std::shared_ptr<TMetafileImage> TMetafileImage::FromBytes(const QByteArray &byte
             return nullptr;
         const int w = GraphMath::MulDiv(std::abs(right - left), ScreenPixelsPerInch, inch);
         const int h = GraphMath::MulDiv(std::abs(bottom - top), ScreenPixelsPerInch, inch);
-        return std::shared_ptr<TMetafileImage>(
-            new TMetafileImage(Placeable, bytes, QSize(w, h)));
+        return std::shared_ptr<TMetafileImage>(new TMetafileImage(Placeable, bytes, QSize(w, h)));
     }
     if (bytes.size() >= 88 && At<quint32>(bytes, 0) == U_EMR_HEADER &&
         At<quint32>(bytes, 40) == EmfSignature) {

@@ -15,9 +15,11 @@ QImage PictureAsBitmap(const TPicture &picture, int width, int height)
         return picture.Image().convertToFormat(QImage::Format_RGB32);
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (qint64(width) * height > PictureLimits::MaxPixels) return QImage();
+    if (qint64(width) * height > PictureLimits::MaxPixels)
+        return QImage();
     QImage bitmap(width, height, QImage::Format_RGB32);
-    if (bitmap.isNull()) return bitmap;
+    if (bitmap.isNull())
+        return bitmap;
     bitmap.fill(Qt::white);
     QPainter painter(&bitmap);
     picture.Draw(painter, QRect(0, 0, width, height));
@@ -38,14 +40,17 @@ QImage RotateBitmap(const QImage &sourceImage, int degrees)
     const int w = source.width(), h = source.height();
     const int nw = int16_t((std::llabs(c) * w + std::llabs(s) * h) >> 16);
     const int nh = int16_t((std::llabs(s) * w + std::llabs(c) * h) >> 16);
-    if (nw <= 0 || nh <= 0) return QImage();
+    if (nw <= 0 || nh <= 0)
+        return QImage();
     QImage result(nw, nh, QImage::Format_RGB32);
     result.fill(0);
 
     int e = nw / 2;
-    if (nw % 2 == 0 && (degrees == 0 || degrees == -90)) --e;
+    if (nw % 2 == 0 && (degrees == 0 || degrees == -90))
+        --e;
     int f = nh / 2;
-    if (nh % 2 == 0 && (degrees == 0 || degrees == 90)) --f;
+    if (nh % 2 == 0 && (degrees == 0 || degrees == 90))
+        --f;
     for (int r = 0; r < nh; ++r) {
         auto *row = reinterpret_cast<QRgb *>(result.scanLine(r));
         const int64_t y = f - r;

@@ -85,8 +85,7 @@ struct State {
 
 class Player {
 public:
-    Player(QPainter &painter, const QRectF &target, const QRectF &box)
-        : p(painter), target(target)
+    Player(QPainter &painter, const QRectF &target, const QRectF &box) : p(painter), target(target)
     {
         s.windowOrg = box.topLeft();
         s.windowExt = box.size();
@@ -99,7 +98,8 @@ private:
     QPointF Map(double x, double y) const
     {
         return QPointF(target.left() + (x - s.windowOrg.x()) * target.width() / s.windowExt.width(),
-                       target.top() + (y - s.windowOrg.y()) * target.height() / s.windowExt.height());
+                       target.top() +
+                           (y - s.windowOrg.y()) * target.height() / s.windowExt.height());
     }
     double ScaleX(double v) const { return v * target.width() / s.windowExt.width(); }
     double ScaleY(double v) const { return v * target.height() / s.windowExt.height(); }
@@ -232,9 +232,8 @@ bool Player::Record(uint16_t function, const uint8_t *a, int words)
         if (need(5)) {
             const int style = Word(a, 0) & 0x0F;
             QPen pen(ColorRef(a + 6), Word(a, 1));
-            static const Qt::PenStyle Styles[] = {Qt::SolidLine,   Qt::DashLine,
-                                                  Qt::DotLine,     Qt::DashDotLine,
-                                                  Qt::DashDotDotLine, Qt::NoPen,
+            static const Qt::PenStyle Styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                                  Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen,
                                                   Qt::SolidLine};
             pen.setStyle(style < 7 ? Styles[style] : Qt::SolidLine);
             AddObject(Pen{pen});
@@ -244,11 +243,11 @@ bool Player::Record(uint16_t function, const uint8_t *a, int words)
         if (need(4)) {
             const int style = Word(a, 0);
             const QColor color = ColorRef(a + 2);
-            static const Qt::BrushStyle Hatches[] = {Qt::HorPattern, Qt::VerPattern,
+            static const Qt::BrushStyle Hatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                      Qt::FDiagPattern, Qt::BDiagPattern,
                                                      Qt::CrossPattern, Qt::DiagCrossPattern};
             const int hatch = Word(a, 3);
-            QBrush brush = style == 1 ? QBrush(Qt::NoBrush)
+            QBrush brush = style == 1   ? QBrush(Qt::NoBrush)
                            : style == 2 ? QBrush(color, hatch >= 0 && hatch < 6 ? Hatches[hatch]
                                                                                 : Qt::SolidPattern)
                                         : QBrush(color);
@@ -331,7 +330,8 @@ bool Player::Record(uint16_t function, const uint8_t *a, int words)
         if (need(6)) {
             Apply();
             const QRectF r = MapRect(Word(a, 5), Word(a, 4), Word(a, 3), Word(a, 2));
-            p.drawRoundedRect(r, std::abs(ScaleX(Word(a, 1))) / 2, std::abs(ScaleY(Word(a, 0))) / 2);
+            p.drawRoundedRect(r, std::abs(ScaleX(Word(a, 1))) / 2,
+                              std::abs(ScaleY(Word(a, 0))) / 2);
         }
         break;
     case Polygon:
@@ -395,16 +395,16 @@ bool Player::Record(uint16_t function, const uint8_t *a, int words)
         break;
     case StretchDib:
         if (need(11)) {
-            const QRectF dest = MapRect(Word(a, 10), Word(a, 9), Word(a, 10) + Word(a, 8),
-                                        Word(a, 9) + Word(a, 7));
+            const QRectF dest =
+                MapRect(Word(a, 10), Word(a, 9), Word(a, 10) + Word(a, 8), Word(a, 9) + Word(a, 7));
             Apply();
             Dib(a + 22, 2 * words - 22, dest);
         }
         break;
     case DibStretchBlt:
         if (need(10)) {
-            const QRectF dest = MapRect(Word(a, 9), Word(a, 8), Word(a, 9) + Word(a, 7),
-                                        Word(a, 8) + Word(a, 6));
+            const QRectF dest =
+                MapRect(Word(a, 9), Word(a, 8), Word(a, 9) + Word(a, 7), Word(a, 8) + Word(a, 6));
             Apply();
             Dib(a + 20, 2 * words - 20, dest);
         }
@@ -423,10 +423,9 @@ void Play(const QByteArray &bytes, QPainter &painter, const QRectF &target)
     if (bytes.size() < PlaceableSize + HeaderSize)
         return;
     const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
-    const QRectF box(QPointF(qFromLittleEndian<int16_t>(data + 6),
-                             qFromLittleEndian<int16_t>(data + 8)),
-                     QPointF(qFromLittleEndian<int16_t>(data + 10),
-                             qFromLittleEndian<int16_t>(data + 12)));
+    const QRectF box(
+        QPointF(qFromLittleEndian<int16_t>(data + 6), qFromLittleEndian<int16_t>(data + 8)),
+        QPointF(qFromLittleEndian<int16_t>(data + 10), qFromLittleEndian<int16_t>(data + 12)));
     if (box.width() == 0 || box.height() == 0)
         return;
     const int headerWords = qFromLittleEndian<uint16_t>(data + PlaceableSize + 2);

@@ -9,13 +9,27 @@ namespace {
 using Entry = std::pair<const char *, uint32_t>;
 
 const std::vector<Entry> Colors = {
-    {"clBlack", 0x000000},     {"clMaroon", 0x000080},     {"clGreen", 0x008000},
-    {"clOlive", 0x008080},     {"clNavy", 0x800000},       {"clPurple", 0x800080},
-    {"clTeal", 0x808000},      {"clGray", 0x808080},       {"clSilver", 0xC0C0C0},
-    {"clRed", 0x0000FF},       {"clLime", 0x00FF00},       {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},      {"clFuchsia", 0xFF00FF},    {"clAqua", 0xFFFF00},
-    {"clWhite", 0xFFFFFF},     {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},
-    {"clCream", 0xF0FBFF},     {"clMedGray", 0xA4A0A0},    {"clNone", 0x1FFFFFFF},
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0},
+    {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},
+    {"clNone", 0x1FFFFFFF},
     {"clDefault", 0x20000000},
     {"clScrollBar", 0xFF000000 + 0},
     {"clBackground", 0xFF000000 + 1},
@@ -50,12 +64,12 @@ const std::vector<Entry> Colors = {
 };
 
 const std::vector<Entry> Charsets = {
-    {"ANSI_CHARSET", 0},        {"DEFAULT_CHARSET", 1},    {"SYMBOL_CHARSET", 2},
-    {"MAC_CHARSET", 77},        {"SHIFTJIS_CHARSET", 128}, {"HANGEUL_CHARSET", 129},
-    {"JOHAB_CHARSET", 130},     {"GB2312_CHARSET", 134},   {"CHINESEBIG5_CHARSET", 136},
-    {"GREEK_CHARSET", 161},     {"TURKISH_CHARSET", 162},  {"HEBREW_CHARSET", 177},
-    {"ARABIC_CHARSET", 178},    {"BALTIC_CHARSET", 186},   {"RUSSIAN_CHARSET", 204},
-    {"THAI_CHARSET", 222},      {"EASTEUROPE_CHARSET", 238}, {"OEM_CHARSET", 255},
+    {"ANSI_CHARSET", 0},     {"DEFAULT_CHARSET", 1},      {"SYMBOL_CHARSET", 2},
+    {"MAC_CHARSET", 77},     {"SHIFTJIS_CHARSET", 128},   {"HANGEUL_CHARSET", 129},
+    {"JOHAB_CHARSET", 130},  {"GB2312_CHARSET", 134},     {"CHINESEBIG5_CHARSET", 136},
+    {"GREEK_CHARSET", 161},  {"TURKISH_CHARSET", 162},    {"HEBREW_CHARSET", 177},
+    {"ARABIC_CHARSET", 178}, {"BALTIC_CHARSET", 186},     {"RUSSIAN_CHARSET", 204},
+    {"THAI_CHARSET", 222},   {"EASTEUROPE_CHARSET", 238}, {"OEM_CHARSET", 255},
 };
 
 QByteArray NameOf(const std::vector<Entry> &table, uint32_t value)
@@ -79,17 +93,16 @@ std::optional<uint32_t> ValueOf(const std::vector<Entry> &table, QByteArrayView 
 const std::vector<QByteArray> AlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
 const std::vector<QByteArray> LinkKindNames = {"lkUndirected", "lkDirected", "lkBidirected"};
 const std::vector<QByteArray> PenModeNames = {
-    "pmBlack", "pmWhite",      "pmNop",        "pmNot",         "pmCopy",        "pmNotCopy",
+    "pmBlack",       "pmWhite",      "pmNop",         "pmNot",        "pmCopy",  "pmNotCopy",
     "pmMergePenNot", "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge",
-    "pmMask",  "pmNotMask",    "pmXor",        "pmNotXor"};
-const std::vector<QByteArray> PenStyleNames = {"psSolid", "psDash",  "psDot",        "psDashDot",
-                                               "psDashDotDot", "psClear", "psInsideFrame"};
+    "pmMask",        "pmNotMask",    "pmXor",         "pmNotXor"};
+const std::vector<QByteArray> PenStyleNames = {
+    "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"};
 const std::vector<QByteArray> BrushStyleNames = {"bsSolid",    "bsClear",     "bsHorizontal",
                                                  "bsVertical", "bsFDiagonal", "bsBDiagonal",
                                                  "bsCross",    "bsDiagCross"};
 const std::vector<QByteArray> FontPitchNames = {"fpDefault", "fpVariable", "fpFixed"};
-const std::vector<QByteArray> FontStyleNames = {"fsBold", "fsItalic", "fsUnderline",
-                                                "fsStrikeOut"};
+const std::vector<QByteArray> FontStyleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 
 QByteArray ColorName(TColor color)
 {

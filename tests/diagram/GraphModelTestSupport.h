@@ -46,7 +46,8 @@ inline const char *KindName(EventKind kind)
 inline void PrintTo(const GraphEvent &event, std::ostream *os)
 {
     *os << KindName(event.Kind) << "(" << static_cast<const void *>(event.Object);
-    if (event.Kind == EventKind::Select) *os << (event.Selected ? ", on" : ", off");
+    if (event.Kind == EventKind::Select)
+        *os << (event.Selected ? ", on" : ", off");
     *os << ")";
 }
 

@@ -59,8 +59,8 @@ protected:
 
     TGraphNode *AddNode(int left, int top, int right, int bottom, TColor color = clWhite)
     {
-        TGraphNode *node = graph.InsertNode(TRect(left, top, right, bottom),
-                                            &TRectangularNode::Class);
+        TGraphNode *node =
+            graph.InsertNode(TRect(left, top, right, bottom), &TRectangularNode::Class);
         EXPECT_NE(node, nullptr);
         if (node) {
             node->Brush().SetColor(color);
@@ -162,8 +162,7 @@ protected:
     {
         QWidget *viewport = graph.viewport();
         QWheelEvent event(QPointF(client), QPointF(viewport->mapToGlobal(client)), QPoint(),
-                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
     }
 

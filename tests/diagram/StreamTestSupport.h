@@ -114,8 +114,10 @@ public:
     // tested with Int8/Int16/IntTag32 spelled out.
     Bytes &Int(int64_t value)
     {
-        if (value >= -128 && value <= 127) return Int8(int(value));
-        if (value >= -32768 && value <= 32767) return Int16(int(value));
+        if (value >= -128 && value <= 127)
+            return Int8(int(value));
+        if (value >= -32768 && value <= 32767)
+            return Int16(int(value));
         return IntTag32(value);
     }
 

@@ -27,7 +27,8 @@ struct TPage {
     {
         std::vector<const TOp *> found;
         for (const TOp &op : Ops)
-            if (op.Kind == TOpKind::Text && op.Text == text) found.push_back(&op);
+            if (op.Kind == TOpKind::Text && op.Text == text)
+                found.push_back(&op);
         return found;
     }
     const TOp *Text(const QString &text) const
@@ -78,7 +79,8 @@ std::vector<TOp> Merged(const std::vector<TOp> &ops)
         } else {
             merged.push_back(op);
         }
-        if (op.Kind == TOpKind::Text) end = op.Origin.x() + width;
+        if (op.Kind == TOpKind::Text)
+            end = op.Origin.x() + width;
     }
     return merged;
 }
@@ -298,7 +300,8 @@ TEST_F(ReportTest, TheLayoutIsTheSameInPageUnitsAtAnyResolution)
         QPainter painter(&device);
         TReport::SetFont(painter, TReport::PrintFontUnits, false);
         const double height = QFontMetricsF(painter.font(), &device).height();
-        if (!reference) reference = height;
+        if (!reference)
+            reference = height;
         EXPECT_NEAR(height, reference, reference * 0.02) << dpi;
         EXPECT_GT(height, TReport::PrintFontUnits * 0.9) << dpi;
     }
@@ -390,7 +393,8 @@ TEST_F(ReportTest, PdfHoldsEveryPageWithTextAndTheFloorPlanOnce)
               3);
     EXPECT_EQ(bytes.count("/Width 333"), 1) << "the floor plan embedded once";
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
     QProcess text;
     text.start(pdftotext, {pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
@@ -415,9 +419,11 @@ namespace {
 QPrinterInfo FilePrinter()
 {
     const QString named = qEnvironmentVariable("VARNETH_TEST_PRINTER");
-    if (!named.isEmpty()) return QPrinterInfo::printerInfo(named);
+    if (!named.isEmpty())
+        return QPrinterInfo::printerInfo(named);
     for (const QPrinterInfo &printer : QPrinterInfo::availablePrinters())
-        if (printer.makeAndModel().contains(u"CUPS-PDF", Qt::CaseInsensitive)) return printer;
+        if (printer.makeAndModel().contains(u"CUPS-PDF", Qt::CaseInsensitive))
+            return printer;
     return QPrinterInfo();
 }
 
@@ -425,7 +431,8 @@ QPrinterInfo FilePrinter()
 TEST_F(ReportTest, PrintsOnASystemPrinter)
 {
     const QPrinterInfo target = FilePrinter();
-    if (target.isNull()) GTEST_SKIP() << "no CUPS PDF printer on this machine";
+    if (target.isNull())
+        GTEST_SKIP() << "no CUPS PDF printer on this machine";
     Place(Wiring, Socket);
     QPrinter printer(target, QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("varneth report test"));

@@ -25,10 +25,12 @@ inline QMap<QString, QByteArray> ZipEntries(const QByteArray &zip)
 {
     QMap<QString, QByteArray> entries;
     const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    if (end < 0 || end + 22 > zip.size()) return entries;
+    if (end < 0 || end + 22 > zip.size())
+        return entries;
     qsizetype at = ZipU32(zip, end + 16);
     for (int i = 0, n = ZipU16(zip, end + 10); i < n; ++i) {
-        if (at + 46 > zip.size() || ZipU32(zip, at) != 0x02014b50) return {};
+        if (at + 46 > zip.size() || ZipU32(zip, at) != 0x02014b50)
+            return {};
         const int method = ZipU16(zip, at + 10);
         const quint32 packed = ZipU32(zip, at + 20), size = ZipU32(zip, at + 24);
         const int nameLength = ZipU16(zip, at + 28);
@@ -51,7 +53,8 @@ inline QMap<QString, QByteArray> ZipEntries(const QByteArray &zip)
         stream.avail_out = uInt(out.size());
         const int status = inflate(&stream, Z_FINISH);
         inflateEnd(&stream);
-        if (status != Z_STREAM_END) return {};
+        if (status != Z_STREAM_END)
+            return {};
         entries[name] = out;
     }
     return entries;

@@ -35,12 +35,14 @@ TEST_F(IniFileTest, EveryWriteReachesTheDiskAtOnce)
     EXPECT_FALSE(QFile::exists(Path())) << "reading alone creates nothing";
     settings.WriteString(QStringLiteral("customer"), QStringLiteral("ProjectName"),
                          QStringLiteral("A"));
-    EXPECT_EQ(TIniFile(Path()).ReadString(QStringLiteral("customer"), QStringLiteral("ProjectName")),
-              QStringLiteral("A"));
+    EXPECT_EQ(
+        TIniFile(Path()).ReadString(QStringLiteral("customer"), QStringLiteral("ProjectName")),
+        QStringLiteral("A"));
     settings.WriteString(QStringLiteral("customer"), QStringLiteral("ProjectName"),
                          QStringLiteral("B"));
-    EXPECT_EQ(TIniFile(Path()).ReadString(QStringLiteral("customer"), QStringLiteral("ProjectName")),
-              QStringLiteral("B"));
+    EXPECT_EQ(
+        TIniFile(Path()).ReadString(QStringLiteral("customer"), QStringLiteral("ProjectName")),
+        QStringLiteral("B"));
     EXPECT_EQ(Bytes(), QByteArray("[customer]\r\nProjectName=B\r\n\r\n"));
 }
 
@@ -48,11 +50,16 @@ TEST_F(IniFileTest, KeepsTheOrderOfSectionsAndKeysAndRewritesInPlace)
 {
     {
         TIniFile settings(Path());
-        settings.WriteString(QStringLiteral("customer"), QStringLiteral("ProjectName"), QStringLiteral("1"));
-        settings.WriteString(QStringLiteral("customer"), QStringLiteral("CustomerName"), QStringLiteral("2"));
-        settings.WriteString(QStringLiteral("project"), QStringLiteral("WiringPath"), QStringLiteral("3"));
-        settings.WriteString(QStringLiteral("customer"), QStringLiteral("BackgroundPath"), QStringLiteral("4"));
-        settings.WriteString(QStringLiteral("CUSTOMER"), QStringLiteral("projectname"), QStringLiteral("5"));
+        settings.WriteString(QStringLiteral("customer"), QStringLiteral("ProjectName"),
+                             QStringLiteral("1"));
+        settings.WriteString(QStringLiteral("customer"), QStringLiteral("CustomerName"),
+                             QStringLiteral("2"));
+        settings.WriteString(QStringLiteral("project"), QStringLiteral("WiringPath"),
+                             QStringLiteral("3"));
+        settings.WriteString(QStringLiteral("customer"), QStringLiteral("BackgroundPath"),
+                             QStringLiteral("4"));
+        settings.WriteString(QStringLiteral("CUSTOMER"), QStringLiteral("projectname"),
+                             QStringLiteral("5"));
     }
     const TIniFile settings(Path());
     EXPECT_EQ(settings.Sections(), QStringList({"customer", "project"}));
@@ -70,10 +77,8 @@ TEST_F(IniFileTest, NamesCompareWithoutCaseAndMissingKeysReadEmpty)
     const struct {
         const char *section, *key, *expected;
     } cases[] = {
-        {"customer", "projectname", "方案一"},
-        {"CUSTOMER", "PROJECTNAME", "方案一"},
-        {"Project", "wiringpath", "C:\\p\\a.wir"},
-        {"customer", "CustomerName", ""},
+        {"customer", "projectname", "方案一"},     {"CUSTOMER", "PROJECTNAME", "方案一"},
+        {"Project", "wiringpath", "C:\\p\\a.wir"}, {"customer", "CustomerName", ""},
         {"nosection", "ProjectName", ""},
     };
     for (const auto &c : cases)
@@ -132,9 +137,10 @@ TEST_F(IniFileTest, ValuesComeBackExactly)
     };
     for (const auto &c : cases) {
         QFile::remove(Path());
-        TIniFile(Path()).WriteString(QStringLiteral("customer"), QStringLiteral("ProjectComment"), c.value);
+        TIniFile(Path()).WriteString(QStringLiteral("customer"), QStringLiteral("ProjectComment"),
+                                     c.value);
         EXPECT_EQ(TIniFile(Path()).ReadString(QStringLiteral("customer"),
-                                               QStringLiteral("ProjectComment")),
+                                              QStringLiteral("ProjectComment")),
                   c.value)
             << c.name;
         const QString text = QStringDecoder("GBK").decode(Bytes());

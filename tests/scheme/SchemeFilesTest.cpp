@@ -1,9 +1,9 @@
 // The rules of a scheme's files, shared by the window and the tool.
 
+#include "SchemeFiles.h"
 #include "DesignProject.h"
 #include "IniFile.h"
 #include "QStringPrinter.h"
-#include "SchemeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +47,8 @@ TEST_F(SchemeFilesTest, ProjectsLieInTheUsersFolderAndFloorPlansInTheData)
         {QStringLiteral("x.jpg"), false, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Files().FloorPlanAccepted(c.path, c.ignoreCase), c.accepted) << c.path.toStdString();
+        EXPECT_EQ(Files().FloorPlanAccepted(c.path, c.ignoreCase), c.accepted)
+            << c.path.toStdString();
 
     // A recorded name is looked up in the data's floor plans, whatever folder it names.
     EXPECT_EQ(Files().FloorPlanOf(QStringLiteral("C:\\plans\\一室一厅.jpg")),
@@ -62,9 +63,9 @@ TEST(SchemeNamesTest, OnlyPlainFileNamesAndExtensionsOfTheFileName)
     const struct {
         const char16_t *name;
         bool plain;
-    } names[] = {{u"王宅", true},     {u"a.b", true},    {u"", true},      {u".", false},
-                 {u"..", false},      {u"a/b", false},   {u"a\\b", false}, {u"a:b", false},
-                 {u"end.", false},    {u"end ", false},  {u"a\tb", false}, {u"a?", false}};
+    } names[] = {{u"王宅", true},  {u"a.b", true},   {u"", true},      {u".", false},
+                 {u"..", false},   {u"a/b", false},  {u"a\\b", false}, {u"a:b", false},
+                 {u"end.", false}, {u"end ", false}, {u"a\tb", false}, {u"a?", false}};
     for (const auto &n : names) {
         const QString name = QString::fromUtf16(n.name);
         EXPECT_EQ(TSchemeFiles::IsPlainFileName(name), n.plain) << name.toStdString();
@@ -79,10 +80,10 @@ TEST(SchemeNamesTest, OnlyPlainFileNamesAndExtensionsOfTheFileName)
 
 TEST_F(SchemeFilesTest, TheFieldsGoThroughTheSettingsFileAsTyped)
 {
-    const TSchemeData scheme{QStringLiteral("王宅"),       QStringLiteral("王五"),
-                             QStringLiteral("138 0000"),   QStringLiteral(" 上海 "),
+    const TSchemeData scheme{QStringLiteral("王宅"),         QStringLiteral("王五"),
+                             QStringLiteral("138 0000"),     QStringLiteral(" 上海 "),
                              QStringLiteral("w@example.cn"), QStringLiteral("瓦尼斯"),
-                             QStringLiteral("赵六"),       QStringLiteral("第一行\n第二行")};
+                             QStringLiteral("赵六"),         QStringLiteral("第一行\n第二行")};
     const QString file = Dir.filePath(QStringLiteral("s.ini"));
     {
         TIniFile settings(file);

@@ -1,6 +1,6 @@
+#include "iconstore.h"
 #include "LibraryCheck.h"
 #include "SymbolGroups.h"
-#include "iconstore.h"
 
 #include "BitmapCodec.h"
 #include "GraphObjectList.h"
@@ -39,12 +39,12 @@ protected:
 
 TEST_F(IconstoreTest, ReadsTheEightElementsInAnyOrder)
 {
-    const QString path = Write(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<iconstore>\n"
-        "  <icon>\n    <code>F01</code><ref>一开单控</ref><caption>吸顶灯</caption>\n"
-        "    <largeimage>150/F01.bmp</largeimage><type>灯</type><system>电器线路</system>\n"
-        "    <smallimage>F01.bmp</smallimage><comment>安装于顶棚</comment>\n  </icon>\n"
-        "</iconstore>\n");
+    const QString path =
+        Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<iconstore>\n"
+              "  <icon>\n    <code>F01</code><ref>一开单控</ref><caption>吸顶灯</caption>\n"
+              "    <largeimage>150/F01.bmp</largeimage><type>灯</type><system>电器线路</system>\n"
+              "    <smallimage>F01.bmp</smallimage><comment>安装于顶棚</comment>\n  </icon>\n"
+              "</iconstore>\n");
     const TIconstore library(path);
     ASSERT_EQ(library.IconCount(), 1);
     const IXMLIconType *icon = library.Icon(0);
@@ -79,8 +79,11 @@ TEST_F(IconstoreTest, EncodingsReadAlike)
     const struct {
         const char *declared;
         const char *encoder;
-    } cases[] = {{"UTF-8", "UTF-8"},   {"UTF-16", "UTF-16LE"}, {"GB2312", "GB2312"},
-                 {"GBK", "GBK"},       {"gb2312", "GBK"}};
+    } cases[] = {{"UTF-8", "UTF-8"},
+                 {"UTF-16", "UTF-16LE"},
+                 {"GB2312", "GB2312"},
+                 {"GBK", "GBK"},
+                 {"gb2312", "GBK"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.declared);
         QStringEncoder encoder(c.encoder);
@@ -147,8 +150,8 @@ TEST_F(IconstoreTest, IconOutOfRangeIsTheListIndexError)
 
 TEST_F(IconstoreTest, AddAndInsertKeepPositionsAndWritesCreateMissingElements)
 {
-    TIconstore library(Write("<iconstore>" + Icon("A", "x", "y") + Icon("C", "x", "y") +
-                             "</iconstore>"));
+    TIconstore library(
+        Write("<iconstore>" + Icon("A", "x", "y") + Icon("C", "x", "y") + "</iconstore>"));
     IXMLIconType *b = library.Root().InsertIcon(1);
     b->SetCaption(QStringLiteral("B"));
     b->SetCode(QStringLiteral("K01"));
@@ -220,11 +223,11 @@ protected:
 TEST_F(LibraryCheckTest, ASoundLibraryHasNoProblems)
 {
     const QString w = QStringLiteral("电器线路");
-    const TIconstore library(
-        Write("<iconstore>" + Icon(QStringLiteral("吸顶灯"), w, QStringLiteral("灯"),
-                                   QStringLiteral("一开单控"), "F01") +
-              Icon(QStringLiteral("一开单控"), w, QStringLiteral("开关"), QString(), "A01") +
-              "</iconstore>"));
+    const TIconstore library(Write(
+        "<iconstore>" +
+        Icon(QStringLiteral("吸顶灯"), w, QStringLiteral("灯"), QStringLiteral("一开单控"), "F01") +
+        Icon(QStringLiteral("一开单控"), w, QStringLiteral("开关"), QString(), "A01") +
+        "</iconstore>"));
     EXPECT_EQ(LibraryCheck::Problems(library, dir.path()), QStringList());
 }
 
@@ -234,14 +237,15 @@ TEST_F(LibraryCheckTest, EachKindOfProblemIsNamed)
     QByteArray broken = Icon(QStringLiteral("坏图"), w, QStringLiteral("开关"), QString(), "A02");
     broken.replace("s.bmp", "missing.bmp");
     const TIconstore library(Write(
-        "<iconstore>" + Icon(QStringLiteral("吸顶灯"), w, QStringLiteral("灯"),
-                             QStringLiteral("无此开关"), "F01") +
+        "<iconstore>" +
+        Icon(QStringLiteral("吸顶灯"), w, QStringLiteral("灯"), QStringLiteral("无此开关"), "F01") +
         Icon(QStringLiteral("空调柜"), w, QStringLiteral("空调"), QString(), "D01") +
         Icon(QStringLiteral("重复"), w, QStringLiteral("开关"), QString(), "F01") + broken +
         "</iconstore>"));
     const QStringList problems = LibraryCheck::Problems(library, dir.path());
     const QString all = problems.join(u'\n');
-    EXPECT_TRUE(all.contains(QStringLiteral("ref \"无此开关\" names no caption"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("ref \"无此开关\" names no caption")))
+        << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("type \"空调\""))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("code F01 is also the code of icon 0")))
         << all.toStdString();

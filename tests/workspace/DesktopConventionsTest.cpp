@@ -1,10 +1,10 @@
 #include "QStringPrinter.h"
 #include "WorkspaceTestSupport.h"
 
+#include "InterfaceFont.h"
 #include "RectangularNode.h"
 #include "WorkspaceGraph.h"
 #include "WorkspaceStatusBar.h"
-#include "InterfaceFont.h"
 
 #include <QAction>
 #include <QGlyphRun>
@@ -64,13 +64,13 @@ TEST(InterfaceFontTest, TheDesktopsFontStaysWithChineseInItsSimplifiedForms)
     QFont desktop(QStringLiteral("DejaVu Sans"));
     desktop.setPointSizeF(10.5);
     const QFont font = InterfaceFont::WithChineseFallback(desktop);
-    EXPECT_EQ(font.families().value(0), QStringLiteral("DejaVu Sans")) << "the desktop's family first";
+    EXPECT_EQ(font.families().value(0), QStringLiteral("DejaVu Sans"))
+        << "the desktop's family first";
     EXPECT_EQ(font.pointSizeF(), 10.5);
     EXPECT_EQ(FacesOf(QStringLiteral("浏览户型图"), font), QStringList{"Noto Sans CJK SC"})
         << "not the Japanese forms of the fallbacks";
     EXPECT_EQ(FacesOf(QStringLiteral("Varneth"), font), QStringList{"DejaVu Sans"});
-    EXPECT_EQ(InterfaceFont::WithChineseFallback(font).families(), font.families())
-        << "added once";
+    EXPECT_EQ(InterfaceFont::WithChineseFallback(font).families(), font.families()) << "added once";
 }
 
 TEST_F(DesktopConventionsTest, FitToWindowFollowsOriginalSizeInTheDisplayMenu)

@@ -31,7 +31,8 @@ TEST_F(MainWindowTest, StartsOnPage0WithOnlyCreateAndOpen)
     ASSERT_NE(Window->Library(), nullptr);
 
     for (const auto &[name, action] : Window->Actions())
-        EXPECT_EQ(action->isEnabled(), AlwaysEnabled.contains(name) || OnlyWithoutProject.contains(name))
+        EXPECT_EQ(action->isEnabled(),
+                  AlwaysEnabled.contains(name) || OnlyWithoutProject.contains(name))
             << name.toStdString();
     EXPECT_TRUE(Window->ProjectPage().btnCreateFile()->isEnabled());
     EXPECT_TRUE(Window->ProjectPage().btnOpenFile()->isEnabled());
@@ -113,7 +114,8 @@ TEST_F(MainWindowTest, BrokenLibraryIsReportedWhenFirstNeeded)
         const auto &message = Dialogs.Only();
         EXPECT_FALSE(message.Question);
         EXPECT_EQ(message.Icon, IUserDialogs::Error);
-        EXPECT_TRUE(message.Text.contains(QStringLiteral("iconstore.xml"))) << message.Text.toStdString();
+        EXPECT_TRUE(message.Text.contains(QStringLiteral("iconstore.xml")))
+            << message.Text.toStdString();
         Window->PageControl()->setCurrentIndex(0);
         EXPECT_FALSE(Window->ProjectOpen());
         EXPECT_TRUE(Act("actFileCreate")->isEnabled());
@@ -135,12 +137,19 @@ TEST_F(MainWindowTest, OpeningEnablesEverythingButCreateAndOpenAndSaveWaitsForAC
         const char *name;
         std::function<void(TFrmMain &)> change;
     } changes[] = {
-        {"project name typed", [](TFrmMain &w) { w.ProjectPage().EdtProjectName()->setText(QStringLiteral("改名")); }},
-        {"floor-plan field typed", [](TFrmMain &w) { w.ProjectPage().EdtBackgroundPath()->setText(QString()); }},
-        {"e-mail typed", [](TFrmMain &w) { w.ProjectPage().EdtCustomerEmail()->insert(QStringLiteral("x")); }},
-        {"comment typed", [](TFrmMain &w) { w.ProjectPage().EdtProjectComment()->appendPlainText(QStringLiteral("补充")); }},
+        {"project name typed",
+         [](TFrmMain &w) { w.ProjectPage().EdtProjectName()->setText(QStringLiteral("改名")); }},
+        {"floor-plan field typed",
+         [](TFrmMain &w) { w.ProjectPage().EdtBackgroundPath()->setText(QString()); }},
+        {"e-mail typed",
+         [](TFrmMain &w) { w.ProjectPage().EdtCustomerEmail()->insert(QStringLiteral("x")); }},
+        {"comment typed",
+         [](TFrmMain &w) {
+             w.ProjectPage().EdtProjectComment()->appendPlainText(QStringLiteral("补充"));
+         }},
         {"wiring node", [](TFrmMain &w) { w.gcWiring()->InsertNode(TRect(10, 10, 50, 50)); }},
-        {"distribution-box node", [](TFrmMain &w) { w.gcGuard()->InsertNode(TRect(10, 10, 50, 50)); }},
+        {"distribution-box node",
+         [](TFrmMain &w) { w.gcGuard()->InsertNode(TRect(10, 10, 50, 50)); }},
     };
     for (const auto &c : changes) {
         SCOPED_TRACE(c.name);
@@ -240,7 +249,7 @@ TEST_F(MainWindowTest, ActiveGraphFollowsTheDiagramPages)
     const struct {
         int page;
         TGraphControl *expected;
-    } steps[] = {{1, wiring}, {2, guard}, {3, guard}, {4, guard}, {0, guard},
+    } steps[] = {{1, wiring}, {2, guard},  {3, guard},  {4, guard}, {0, guard},
                  {1, wiring}, {3, wiring}, {4, wiring}, {2, guard}, {0, guard}};
     for (const auto &step : steps) {
         Window->PageControl()->setCurrentIndex(step.page);

@@ -1,7 +1,7 @@
 #include "WorkspaceTestSupport.h"
 
-#include "GraphNode.h"
 #include "ConfigListView.h"
+#include "GraphNode.h"
 #include "NavBar.h"
 #include "ViewHint.h"
 #include "WiringAbout.h"
@@ -702,7 +702,8 @@ TEST_F(LazyStartTest, ADrawingPageShownHasBothPalettesFilledAndTheSchemesListedO
     Window->PageControl()->setCurrentIndex(2);
     EXPECT_GT(Bar("navBarWiring")->GroupCount(), 0);
     const QStringList palettes = Palettes(*Window);
-    EXPECT_EQ(Captions(Window->navBarGuard()->Groups(0)), QStringList({QStringLiteral("一室一厅")}));
+    EXPECT_EQ(Captions(Window->navBarGuard()->Groups(0)),
+              QStringList({QStringLiteral("一室一厅")}));
     EXPECT_EQ(Window->ImageListSmallNav()->Count(), 6 + int(std::size(SmallLibrary)));
     Window->PageControl()->setCurrentIndex(1);
     Window->PageControl()->setCurrentIndex(2);
@@ -717,7 +718,8 @@ TEST_F(LazyStartTest, ThePageAreaIsInTheSerifFaceFromTheStart)
 {
     Window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-    EXPECT_EQ(QFontInfo(Window->PageControl()->font()).family(), QStringLiteral("Noto Serif CJK SC"));
+    EXPECT_EQ(QFontInfo(Window->PageControl()->font()).family(),
+              QStringLiteral("Noto Serif CJK SC"));
     EXPECT_EQ(QFontInfo(Window->PageControl()->font()).pixelSize(), 13);
 }
 

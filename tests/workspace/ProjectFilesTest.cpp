@@ -247,7 +247,8 @@ TEST_F(ProjectFilesTest, CreateDialogWritesTheSettingsAndLeavesTheProjectModifie
     EXPECT_EQ(Window->ProjectPage().EdtProjectName()->text(), QStringLiteral("对话框"));
     EXPECT_EQ(Window->ProjectPage().EdtCustomerName()->text(), QStringLiteral("王五"));
     EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan2());
-    EXPECT_EQ(Window->ProjectPage().EdtProjectComment()->toPlainText(), QStringLiteral("第一行\n第二行"));
+    EXPECT_EQ(Window->ProjectPage().EdtProjectComment()->toPlainText(),
+              QStringLiteral("第一行\n第二行"));
     EXPECT_TRUE(Window->gcWiring()->Background().HasGraphic());
     EXPECT_EQ(Window->gcWiring()->BackgroundPath(), QStringLiteral("plan2.bmp"));
 
@@ -291,7 +292,8 @@ TEST_F(ProjectFilesTest, OpenFillsTheFieldsFromTheSettings)
         EXPECT_EQ(f.field->text(), QString::fromUtf8(f.expected))
             << f.field->objectName().toStdString();
     EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan2());
-    EXPECT_EQ(Window->ProjectPage().EdtProjectComment()->toPlainText(), QStringLiteral("厨房插座加密"));
+    EXPECT_EQ(Window->ProjectPage().EdtProjectComment()->toPlainText(),
+              QStringLiteral("厨房插座加密"));
     EXPECT_TRUE(Window->gcWiring()->Background().HasGraphic());
     EXPECT_EQ(Window->gcWiring()->BackgroundPath(), QStringLiteral("plan2.bmp"))
         << "opening records the floor plan the next save compares with";
@@ -740,7 +742,8 @@ TEST_F(ProjectFilesTest, ReImportReloadsTheRecordedFloorPlan)
     EXPECT_TRUE(Window->gcGuard()->Background().HasGraphic());
     EXPECT_EQ(Window->gcGuard()->BackgroundPath(), QStringLiteral("plan.jpg"));
     EXPECT_TRUE(Window->Modified());
-    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan()) << "the field is not changed";
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan())
+        << "the field is not changed";
     const QByteArray settings = ReadBytes(ini);
 
     // The file is gone.
@@ -754,7 +757,7 @@ TEST_F(ProjectFilesTest, ReImportReloadsTheRecordedFloorPlan)
     // No floor plan recorded at all: re-import runs the import.
     Dialogs.Clear();
     Window->ProjectSettings()->WriteString(QStringLiteral("customer"),
-                                         QStringLiteral("BackgroundPath"), QString());
+                                           QStringLiteral("BackgroundPath"), QString());
     Dialogs.Pictures = {Plan2()};
     Act("actEditReImport")->trigger();
     EXPECT_TRUE(Dialogs.Pictures.empty()) << "the picture dialog was shown";
@@ -781,11 +784,14 @@ TEST_F(ProjectFilesTest, HandWrittenGbkSettingsOpenAndSavesStayGbk)
     ASSERT_TRUE(Window->ProjectOpen());
     EXPECT_EQ(Window->ProjectPage().EdtProjectName()->text(), QStringLiteral("手写方案"));
     EXPECT_EQ(Window->ProjectPage().EdtCustomerName()->text(), QStringLiteral("欧阳娜娜"));
-    EXPECT_EQ(Window->ProjectPage().EdtCustomerAddress()->text(), QStringLiteral("广州市天河区体育西路"));
+    EXPECT_EQ(Window->ProjectPage().EdtCustomerAddress()->text(),
+              QStringLiteral("广州市天河区体育西路"));
     EXPECT_EQ(Window->ProjectPage().EdtDesignerCompany()->text(), QStringLiteral("华南设计院"));
     EXPECT_EQ(Window->ProjectPage().EdtDesignerName()->text(), QStringLiteral("陈工"));
-    EXPECT_EQ(Window->ProjectPage().EdtProjectComment()->toPlainText(), QStringLiteral("客厅需要三个插座"));
-    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), plan) << "the folder part is ignored";
+    EXPECT_EQ(Window->ProjectPage().EdtProjectComment()->toPlainText(),
+              QStringLiteral("客厅需要三个插座"));
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), plan)
+        << "the folder part is ignored";
 
     // Re-import reads the same key the same way.
     Window->PageControl()->setCurrentIndex(2);

@@ -57,7 +57,8 @@ TEST_F(ProjectWritesTest, AFloorPlanThatDoesNotLoadIsRefusedBeforeAnythingIsWrit
     Act("actEditImport")->trigger();
     EXPECT_EQ(Dialogs.Only().Icon, IUserDialogs::Error);
     EXPECT_TRUE(Dialogs.Only().Text.contains(Broken()));
-    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan()) << "the field keeps the good one";
+    EXPECT_EQ(Window->ProjectPage().EdtBackgroundPath()->text(), Plan())
+        << "the field keeps the good one";
     EXPECT_EQ(Window->gcWiring()->BackgroundPath(), QStringLiteral("plan.jpg"));
     EXPECT_FALSE(Window->Modified());
     EXPECT_EQ(Files(), saved);
@@ -149,16 +150,19 @@ TEST_F(ProjectWritesTest, TextThatCodePage936CannotHoldIsNamedAndNothingIsWritte
         std::function<void(bool)> set; // true: the bad text, false: undo
     } cases[] = {
         {"客户姓名",
-         [&](bool bad) { Window->ProjectPage().EdtCustomerName()->setText(bad ? surrogate : QString()); }},
+         [&](bool bad) {
+             Window->ProjectPage().EdtCustomerName()->setText(bad ? surrogate : QString());
+         }},
         {"方案名称",
          [&](bool bad) {
              Window->ProjectPage().EdtProjectName()->setText(bad ? QStringLiteral("字符🏠")
-                                                 : QStringLiteral("字符"));
+                                                                 : QStringLiteral("字符"));
          }},
         {"配电箱线路图中的文字",
          [&](bool bad) {
              if (bad)
-                 Window->gcGuard()->InsertNode(TRect(0, 0, 80, 30), &TTextNode::Class)
+                 Window->gcGuard()
+                     ->InsertNode(TRect(0, 0, 80, 30), &TTextNode::Class)
                      ->SetText(QStringLiteral("回路😀"));
              else
                  Window->gcGuard()->Clear();

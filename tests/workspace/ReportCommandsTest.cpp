@@ -24,7 +24,8 @@ protected:
     void AddProducts(int count)
     {
         for (int i = 0; i < count; ++i) {
-            TGraphNode *node = Window->gcWiring()->InsertNode(TRect(0, 0, 40, 40), &TIconNode::Class);
+            TGraphNode *node =
+                Window->gcWiring()->InsertNode(TRect(0, 0, 40, 40), &TIconNode::Class);
             node->SetIconCaption(QStringLiteral("产品%1").arg(i));
             node->SetIconType(QStringLiteral("插座"));
         }

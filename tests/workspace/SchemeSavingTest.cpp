@@ -26,7 +26,8 @@ protected:
         Window->show(); // lists the schemes already there
         CreateOnPage0(QStringLiteral("方案库"));
         Window->PageControl()->setCurrentIndex(2);
-        Window->gcGuard()->InsertNode(TRect(0, 0, 100, 40), &TTextNode::Class)
+        Window->gcGuard()
+            ->InsertNode(TRect(0, 0, 100, 40), &TTextNode::Class)
             ->SetText(QStringLiteral("照明回路"));
     }
 
@@ -78,7 +79,8 @@ TEST_F(SchemeSavingTest, SavesTheDrawingAndListsItOnce)
     EXPECT_EQ(item->Caption, QStringLiteral("三室两厅"));
     EXPECT_EQ(item->Hint, QStringLiteral("三室两厅.prj"));
     EXPECT_EQ(item->Tag, 65000);
-    EXPECT_EQ(Window->findChild<TFrmSetProjectName *>()->edtProjectName->text(), QStringLiteral("三室两厅"))
+    EXPECT_EQ(Window->findChild<TFrmSetProjectName *>()->edtProjectName->text(),
+              QStringLiteral("三室两厅"))
         << "the dialog keeps the last name";
 
     // Saving under that name again asks first; No keeps the file.

@@ -3,16 +3,16 @@
 // A main window over a throw-away program folder, with scripted answers to
 // its message boxes and file dialogs.
 
+#include "BitmapCodec.h"
 #include "GraphControl.h"
 #include "GraphFont.h"
 #include "IniFile.h"
 #include "JpegCodec.h"
-#include "BitmapCodec.h"
+#include "ProjectPage.h"
+#include "QStringPrinter.h"
 #include "UserDialogs.h"
 #include "WiringCustomer.h"
-#include "ProjectPage.h"
 #include "WiringMain.h"
-#include "QStringPrinter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,8 +36,7 @@
 #include <vector>
 
 // The modal dialog on screen, when it is of that class.
-template <class TDialog>
-TDialog *ShownDialog()
+template <class TDialog> TDialog *ShownDialog()
 {
     return qobject_cast<TDialog *>(QApplication::activeModalWidget());
 }
@@ -206,8 +205,7 @@ inline QStringList TreeOf(const QString &root)
     const QDir dir(root);
     const std::function<void(const QString &)> walk = [&](const QString &path) {
         for (const QFileInfo &info :
-             QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-        {
+             QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
             entries << dir.relativeFilePath(info.absoluteFilePath());
             if (info.isDir())
                 walk(info.absoluteFilePath());
@@ -287,7 +285,8 @@ protected:
     bool SaveEnabled() const
     {
         const bool action = Window->Action(QStringLiteral("actFileSave"))->isEnabled();
-        EXPECT_EQ(action, Window->ProjectPage().btnSaveFile()->isEnabled()) << "the button follows its command";
+        EXPECT_EQ(action, Window->ProjectPage().btnSaveFile()->isEnabled())
+            << "the button follows its command";
         return action;
     }
     QLineEdit *Field(const char *name) const
@@ -303,7 +302,8 @@ protected:
         Window->ProjectPage().EdtProjectName()->setText(name);
         Window->ProjectPage().EdtCustomerName()->setText(QStringLiteral("张三"));
         Window->ProjectPage().EdtCustomerPhone()->setText(QStringLiteral("010-12345678"));
-        Window->ProjectPage().EdtCustomerAddress()->setText(QStringLiteral("北京市海淀区中关村大街1号"));
+        Window->ProjectPage().EdtCustomerAddress()->setText(
+            QStringLiteral("北京市海淀区中关村大街1号"));
         Window->ProjectPage().EdtCustomerEmail()->setText(QStringLiteral("zhang@example.cn"));
         Window->ProjectPage().EdtDesignerCompany()->setText(QStringLiteral("瓦尼斯电气"));
         Window->ProjectPage().EdtDesignerName()->setText(QStringLiteral("李四"));

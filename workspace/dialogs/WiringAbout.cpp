@@ -16,12 +16,13 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent)
     label->setTextFormat(Qt::RichText);
     label->setOpenExternalLinks(true);
     label->setText(
-        QStringLiteral("<h2>%1</h2><p>版本 V1.0</p>"
-                       "<p>家装电气线路设计：方案、电气线路设计图、配电箱线路图、配置单与设计报告。</p>"
-                       "<p>Varneth 开发组</p>"
-                       "<p>主页：<a href=\"%2\">%2</a><br>"
-                       "技术支持：<a href=\"mailto:support@varneth.example\">"
-                       "support@varneth.example</a></p>")
+        QStringLiteral(
+            "<h2>%1</h2><p>版本 V1.0</p>"
+            "<p>家装电气线路设计：方案、电气线路设计图、配电箱线路图、配置单与设计报告。</p>"
+            "<p>Varneth 开发组</p>"
+            "<p>主页：<a href=\"%2\">%2</a><br>"
+            "技术支持：<a href=\"mailto:support@varneth.example\">"
+            "support@varneth.example</a></p>")
             .arg(IUserDialogs::ApplicationTitle(), TFrmMain::HomePage()));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

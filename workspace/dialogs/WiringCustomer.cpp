@@ -27,8 +27,7 @@ TFrmCustomer::TFrmCustomer(QWidget *parent, TCreate create, TChoosePicture choos
     EdtCustomerPhone = edit(QStringLiteral("EdtCustomerPhone"), QStringLiteral("客户电话："));
     EdtCustomerAddress = edit(QStringLiteral("EdtCustomerAddress"), QStringLiteral("客户地址："));
     EdtCustomerEmail = edit(QStringLiteral("EdtCustomerEmail"), QStringLiteral("客户EMail："));
-    EdtDesignerCompany =
-        edit(QStringLiteral("EdtDesignerCompany"), QStringLiteral("设计师公司："));
+    EdtDesignerCompany = edit(QStringLiteral("EdtDesignerCompany"), QStringLiteral("设计师公司："));
     EdtDesignerName = edit(QStringLiteral("EdtDesignerName"), QStringLiteral("设计师姓名："));
 
     EdtBackgroundPath = new QLineEdit(this);

@@ -99,8 +99,8 @@ std::vector<QLineEdit *> TProjectPage::LineFields() const
 
 TSchemeData TProjectPage::Scheme() const
 {
-    return {FProjectName->text(),    FCustomerName->text(),    FCustomerPhone->text(),
-            FCustomerAddress->text(), FCustomerEmail->text(),   FDesignerCompany->text(),
+    return {FProjectName->text(),     FCustomerName->text(),         FCustomerPhone->text(),
+            FCustomerAddress->text(), FCustomerEmail->text(),        FDesignerCompany->text(),
             FDesignerName->text(),    FProjectComment->toPlainText()};
 }
 

@@ -9,7 +9,6 @@
 #include "NavBar.h"
 #include "PreviewPage.h"
 #include "ProjectPage.h"
-#include <QPrinter>
 #include "ReportPreview.h"
 #include "ViewHint.h"
 #include "WiringAbout.h"
@@ -17,6 +16,7 @@
 #include "WiringSetProjectName.h"
 #include "WorkspaceGraph.h"
 #include "iconstore.h"
+#include <QPrinter>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -175,7 +175,8 @@ void TFrmMain::BuildPages()
     FPages->addTab(new TDrawingPage(FGuardPalette, FGuard), QStringLiteral("配电箱线路图"));
     FConfigPage = new TConfigPage(Action(QStringLiteral("actFileExportConfig")));
     FPages->addTab(FConfigPage, QStringLiteral("配置单"));
-    FPreviewPage = new TPreviewPage([this](int page) { Run([this, page] { RenderPreviewPage(page); }); });
+    FPreviewPage =
+        new TPreviewPage([this](int page) { Run([this, page] { RenderPreviewPage(page); }); });
     FPages->addTab(FPreviewPage, QStringLiteral("输出预览"));
 
     connect(FPages, &QTabWidget::currentChanged, this, [this](int index) { PageShown(index); });
@@ -251,12 +252,8 @@ void TFrmMain::ConnectCommands()
     on("actSetBase", [this] { actSetBaseExecute(); });
     on("actSetProp", [this] { actSetPropExecute(); });
     on("actSaveAsProject", [this] { actSaveAsProjectExecute(); });
-    on("actAboutMe", [this] {
-        FrmAbout().exec();
-    });
-    on("actAboutHelp", [this] {
-        FrmHelp().show();
-    });
+    on("actAboutMe", [this] { FrmAbout().exec(); });
+    on("actAboutHelp", [this] { FrmHelp().show(); });
     on("actAboutWebsite", [] { QDesktopServices::openUrl(QUrl(HomePage())); });
     const TProjectPage &page = *FProjectPage;
     connect(page.btnCreateFile(), &QPushButton::clicked, this,

@@ -41,7 +41,8 @@ void TFrmMain::SetUpDesktop()
                 WorkspaceGraph(FActiveGraph)->CheckZoom();
         });
     // The scheme's name is shown as typed.
-    connect(FProjectPage->EdtProjectName(), &QLineEdit::textChanged, this, [this] { UpdateStatus(); });
+    connect(FProjectPage->EdtProjectName(), &QLineEdit::textChanged, this,
+            [this] { UpdateStatus(); });
 }
 
 void TFrmMain::UpdateStatus()

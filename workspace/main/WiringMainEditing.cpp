@@ -243,7 +243,8 @@ void TFrmMain::gcWiringObjectInsert(TGraphControl *, TGraphObject *object)
         object->IsKindOf(&TTextNode::Class))
         return;
     auto *node = static_cast<TGraphNode *>(object);
-    if (!FPlacingSymbol && FIconStore && FPaletteTag >= 0 && FPaletteTag < FIconStore->IconCount()) {
+    if (!FPlacingSymbol && FIconStore && FPaletteTag >= 0 &&
+        FPaletteTag < FIconStore->IconCount()) {
         TPicture picture;
         picture.LoadFromFile(LibraryPicturePath("20", FIconStore->Icon(FPaletteTag)->SmallImage()));
         node->SetBackground(picture);
@@ -256,8 +257,8 @@ void TFrmMain::gcWiringObjectInsert(TGraphControl *, TGraphObject *object)
 
 void TFrmMain::ApplyRecommendedScheme()
 {
-    if (FDialogs->Ask(this, QStringLiteral("你确定要使用该推荐方案吗？"),
-                      IUserDialogs::Information, IUserDialogs::No) != IUserDialogs::Yes)
+    if (FDialogs->Ask(this, QStringLiteral("你确定要使用该推荐方案吗？"), IUserDialogs::Information,
+                      IUserDialogs::No) != IUserDialogs::Yes)
         return;
     // Risky: what is unsaved is kept for recovery first.
     if (Modified())
@@ -280,8 +281,7 @@ void TFrmMain::pmObjPopup()
         for (const QString &name : turning)
             show(name, false);
         show(QStringLiteral("actSetProp"), false);
-        const bool allSymbols = FGuard->SelectedCount(&TIconNode::Class) ==
-                                FGuard->SelectedCount();
+        const bool allSymbols = FGuard->SelectedCount(&TIconNode::Class) == FGuard->SelectedCount();
         if (allSymbols) {
             show(QStringLiteral("actObjH"), true);
             show(QStringLiteral("actObjV"), true);
@@ -326,16 +326,23 @@ void TFrmMain::ConnectEditingCommands()
         return Action(QLatin1String(name))->isChecked();
     };
     on("actEditCopy", [](TGraphControl *g) { g->CopyToClipboard(); });
-    on("actEditCut", [this](TGraphControl *g) {
-        g->CopyToClipboard();
-        DeleteSelection(g);
-        SetModified(true);
-    }, objects);
-    on("actEditPaste", [this](TGraphControl *g) {
-        g->PasteFromClipboard();
-        SetModified(true);
-    }, objects);
-    on("actEditDel", [this](TGraphControl *g) { DeleteSelection(g); }, objects);
+    on(
+        "actEditCut",
+        [this](TGraphControl *g) {
+            g->CopyToClipboard();
+            DeleteSelection(g);
+            SetModified(true);
+        },
+        objects);
+    on(
+        "actEditPaste",
+        [this](TGraphControl *g) {
+            g->PasteFromClipboard();
+            SetModified(true);
+        },
+        objects);
+    on(
+        "actEditDel", [this](TGraphControl *g) { DeleteSelection(g); }, objects);
     on("actEditSelAll", [batch](TGraphControl *g) {
         batch(g, [g] {
             for (TGraphObject *object : g->Objects().Snapshot())
@@ -349,48 +356,68 @@ void TFrmMain::ConnectEditingCommands()
                 front ? (*it)->BringToFront() : (*it)->SendToBack();
         });
     };
-    on("actEditFront", [reorder](TGraphControl *g) { reorder(g, true); }, objects);
-    on("actEditBack", [reorder](TGraphControl *g) { reorder(g, false); }, objects);
-    on("actEditLock", [checked](TGraphControl *g) { g->SetLockNodes(checked("actEditLock")); },
-       TGraphEditScope::Settings);
+    on(
+        "actEditFront", [reorder](TGraphControl *g) { reorder(g, true); }, objects);
+    on(
+        "actEditBack", [reorder](TGraphControl *g) { reorder(g, false); }, objects);
+    on(
+        "actEditLock", [checked](TGraphControl *g) { g->SetLockNodes(checked("actEditLock")); },
+        TGraphEditScope::Settings);
     on("actEditLink", [](TGraphControl *g) { g->SetCommandMode(cmLinkNodes); });
-    on("actEditClear", [this](TGraphControl *g) {
-        if (FDialogs->Ask(this, QStringLiteral("你确定要清除所有图例吗？"),
-                          IUserDialogs::Information, IUserDialogs::No) != IUserDialogs::Yes)
-            return;
-        g->Clear();
-        SetModified(true);
-    }, TGraphEditScope::WholeDrawing);
-    on("actDisplayAll", [batch, checked](TGraphControl *g) {
-        const bool visible = checked("actDisplayAll");
-        batch(g, [g, visible] {
-            for (TGraphObject *object : g->Objects().Snapshot())
-                object->SetVisible(visible);
-        });
-    }, TGraphEditScope::WholeDrawing);
-    on("actDisplayGrid", [checked](TGraphControl *g) { g->SetShowGrid(checked("actDisplayGrid")); });
+    on(
+        "actEditClear",
+        [this](TGraphControl *g) {
+            if (FDialogs->Ask(this, QStringLiteral("你确定要清除所有图例吗？"),
+                              IUserDialogs::Information, IUserDialogs::No) != IUserDialogs::Yes)
+                return;
+            g->Clear();
+            SetModified(true);
+        },
+        TGraphEditScope::WholeDrawing);
+    on(
+        "actDisplayAll",
+        [batch, checked](TGraphControl *g) {
+            const bool visible = checked("actDisplayAll");
+            batch(g, [g, visible] {
+                for (TGraphObject *object : g->Objects().Snapshot())
+                    object->SetVisible(visible);
+            });
+        },
+        TGraphEditScope::WholeDrawing);
+    on("actDisplayGrid",
+       [checked](TGraphControl *g) { g->SetShowGrid(checked("actDisplayGrid")); });
     on("actDisplayZoonIn", [](TGraphControl *g) { g->SetZoom(g->Zoom() + g->ZoomStep()); });
-    on("actDisplayZoomOut", [](TGraphControl *g) {
-        g->SetZoom(std::max(g->Zoom() - g->ZoomStep(), g->ZoomMin()));
-    });
+    on("actDisplayZoomOut",
+       [](TGraphControl *g) { g->SetZoom(std::max(g->Zoom() - g->ZoomStep(), g->ZoomMin())); });
     on("actDisplayZoom", [](TGraphControl *g) { g->SetZoom(100); });
     const auto turn = [](TGraphControl *g, const std::function<void(TGraphNode &)> &what) {
         for (TGraphNode *node : SelectedNodes(g))
             what(*node);
     };
-    on("actObjRight", [turn](TGraphControl *g) {
-        turn(g, [](TGraphNode &n) { NodePictureTurning::Rotate(n, 270); });
-    }, objects);
-    on("actObjLeft", [turn](TGraphControl *g) {
-        turn(g, [](TGraphNode &n) { NodePictureTurning::Rotate(n, 90); });
-    }, objects);
-    on("actObjRound", [turn](TGraphControl *g) {
-        turn(g, [](TGraphNode &n) { NodePictureTurning::Rotate(n, 180); });
-    }, objects);
-    on("actObjH", [turn](TGraphControl *g) { turn(g, NodePictureTurning::MirrorLeftRight); },
-       objects);
-    on("actObjV", [turn](TGraphControl *g) { turn(g, NodePictureTurning::MirrorTopBottom); },
-       objects);
+    on(
+        "actObjRight",
+        [turn](TGraphControl *g) {
+            turn(g, [](TGraphNode &n) { NodePictureTurning::Rotate(n, 270); });
+        },
+        objects);
+    on(
+        "actObjLeft",
+        [turn](TGraphControl *g) {
+            turn(g, [](TGraphNode &n) { NodePictureTurning::Rotate(n, 90); });
+        },
+        objects);
+    on(
+        "actObjRound",
+        [turn](TGraphControl *g) {
+            turn(g, [](TGraphNode &n) { NodePictureTurning::Rotate(n, 180); });
+        },
+        objects);
+    on(
+        "actObjH", [turn](TGraphControl *g) { turn(g, NodePictureTurning::MirrorLeftRight); },
+        objects);
+    on(
+        "actObjV", [turn](TGraphControl *g) { turn(g, NodePictureTurning::MirrorTopBottom); },
+        objects);
     connect(Action(QStringLiteral("actDisplayMove")), &QAction::toggled, this,
             [this](bool on) { SetPanTool(on); });
 }
@@ -398,8 +425,8 @@ void TFrmMain::ConnectEditingCommands()
 void TFrmMain::DeleteSelection(TGraphControl *graph)
 {
     // Asked even when nothing is selected; Yes then only marks the change.
-    if (FDialogs->Ask(this, QStringLiteral("你确定要删除选中的图例吗？"),
-                      IUserDialogs::Information, IUserDialogs::Yes) != IUserDialogs::Yes)
+    if (FDialogs->Ask(this, QStringLiteral("你确定要删除选中的图例吗？"), IUserDialogs::Information,
+                      IUserDialogs::Yes) != IUserDialogs::Yes)
         return;
     {
         TGraphUpdateGuard batch(graph);

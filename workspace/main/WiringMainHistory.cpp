@@ -42,7 +42,8 @@ void TFrmMain::SetUpHistory()
             const QSignalBlocker quiet(FProjectPage->EdtBackgroundPath());
             FProjectPage->EdtBackgroundPath()->setText(extras[0]);
             if (TIniFile *settings = FProject.Settings())
-                settings->WriteString(TSchemeFiles::CustomerSection, TSchemeFiles::FloorPlanKey, extras[1]);
+                settings->WriteString(TSchemeFiles::CustomerSection, TSchemeFiles::FloorPlanKey,
+                                      extras[1]);
         };
         FHistories.push_back(std::move(history));
     }

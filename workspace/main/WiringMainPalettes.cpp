@@ -152,8 +152,7 @@ std::unique_ptr<QImage> TFrmMain::PictureToBitmap(const TPicture &picture)
         return nullptr;
     if (picture.GetFormat() == TPicture::Bitmap)
         return std::make_unique<QImage>(picture.Image());
-    auto bitmap = std::make_unique<QImage>(picture.Width(), picture.Height(),
-                                           QImage::Format_RGB32);
+    auto bitmap = std::make_unique<QImage>(picture.Width(), picture.Height(), QImage::Format_RGB32);
     bitmap->fill(Qt::white);
     QPainter painter(bitmap.get());
     picture.Draw(painter, QRect(0, 0, picture.Width(), picture.Height()));
@@ -286,7 +285,8 @@ void TFrmMain::gcWiringMouseMove(TGraphControl *sender, const QPoint &clientPoin
 
 void TFrmMain::timerTimer()
 {
-    if (!FHintArmed || !FHintNode || FHintNode->Tag() < 0 || FHintNode->Tag() > 9998 || !Library()) {
+    if (!FHintArmed || !FHintNode || FHintNode->Tag() < 0 || FHintNode->Tag() > 9998 ||
+        !Library()) {
         FHintTimer->stop();
         return;
     }

@@ -79,7 +79,8 @@ void TFrmMain::btnCreateFileClick()
     FActiveGraph = FWiring;
     FPages->setCurrentIndex(1);
     const QString name = FProjectPage->EdtProjectName()->text();
-    if (const QString problem = CreationProblem(name, FProjectPage->EdtBackgroundPath()->text(), true);
+    if (const QString problem =
+            CreationProblem(name, FProjectPage->EdtBackgroundPath()->text(), true);
         !problem.isEmpty())
         return Tell(problem);
     const QString path = FFiles.ProjectPathOf(name);
@@ -124,8 +125,8 @@ void TFrmMain::actFileCreateExecute()
 
 void TFrmMain::actFileOpenExecute()
 {
-    const QString fileName = FDialogs->OpenFile(this, QStringLiteral("Wiring Project (*.ini)"),
-                                                FFiles.ProjectsFolder());
+    const QString fileName =
+        FDialogs->OpenFile(this, QStringLiteral("Wiring Project (*.ini)"), FFiles.ProjectsFolder());
     if (!fileName.isEmpty())
         OpenProjectFile(fileName);
 }
@@ -211,7 +212,7 @@ bool TFrmMain::ProjectTextsFit()
             if (unheld.isEmpty())
                 continue;
             const QString drawing = graph == FWiring ? QStringLiteral("电气线路设计图")
-                                                      : QStringLiteral("配电箱线路图");
+                                                     : QStringLiteral("配电箱线路图");
             Tell(TCodePage936::Message(
                      drawing + QStringLiteral("中的文字“") + object->Text() + u'”', unheld),
                  IUserDialogs::Warning);
@@ -349,8 +350,7 @@ void TFrmMain::actFileSaveAsExecute()
 {
     if (!OfferSave())
         return;
-    const QString chosen =
-        FDialogs->SaveFile(this, QString(), FFiles.ProjectsFolder());
+    const QString chosen = FDialogs->SaveFile(this, QString(), FFiles.ProjectsFolder());
     if (chosen.isEmpty())
         return;
     const QString folder = QDir::cleanPath(chosen);
@@ -358,7 +358,8 @@ void TFrmMain::actFileSaveAsExecute()
     QDir().mkdir(folder);
     for (const QString &extension :
          {QStringLiteral(".ini"), QStringLiteral(".wir"), QStringLiteral(".gua")})
-        if (!CopyProjectFile(TSchemeFiles::ChangeFileExt(ProjectPath(), extension), base + extension))
+        if (!CopyProjectFile(TSchemeFiles::ChangeFileExt(ProjectPath(), extension),
+                             base + extension))
             return; // the current project stays open
     DiscardRecovery();
     SetModified(false);
@@ -374,7 +375,8 @@ void TFrmMain::SpeedButton4Click()
     // An empty field starts where floor plans must lie, as the creation
     // dialog does.
     const QString field = FProjectPage->EdtBackgroundPath()->text();
-    const QString chosen = FDialogs->OpenPicture(this, field.isEmpty() ? FFiles.FloorPlanFolder() : field);
+    const QString chosen =
+        FDialogs->OpenPicture(this, field.isEmpty() ? FFiles.FloorPlanFolder() : field);
     if (!chosen.isEmpty())
         FProjectPage->EdtBackgroundPath()->setText(chosen);
 }
@@ -400,8 +402,10 @@ void TFrmMain::actEditImportExecute()
     {
         const TGraphHistoryStep step(HistoryOf(FActiveGraph), QStringLiteral("导入户型图"),
                                      TGraphEditScope::Settings);
-        FProject.Settings()->WriteString(TSchemeFiles::CustomerSection, TSchemeFiles::FloorPlanKey, name);
-        const QSignalBlocker recorded(FProjectPage->EdtBackgroundPath()); // the step keeps the field
+        FProject.Settings()->WriteString(TSchemeFiles::CustomerSection, TSchemeFiles::FloorPlanKey,
+                                         name);
+        const QSignalBlocker recorded(
+            FProjectPage->EdtBackgroundPath()); // the step keeps the field
         FProjectPage->EdtBackgroundPath()->setText(chosen);
         ShowFloorPlan(FActiveGraph, picture, chosen);
     }
@@ -412,7 +416,8 @@ void TFrmMain::actEditReImportExecute()
 {
     if (!FActiveGraph)
         return;
-    const QString value = FProject.Settings()->ReadString(TSchemeFiles::CustomerSection, TSchemeFiles::FloorPlanKey);
+    const QString value =
+        FProject.Settings()->ReadString(TSchemeFiles::CustomerSection, TSchemeFiles::FloorPlanKey);
     if (value.isEmpty())
         return actEditImportExecute();
     const QString path = FFiles.FloorPlanOf(value);

@@ -158,8 +158,8 @@ void TWorkspaceCommands::FillMenus()
     hiddenItem(file, QStringLiteral("actFileCreate"));
     fill(file, {"actFileOpen", "actFileSave"});
     hiddenItem(file, QStringLiteral("actFileSaveAs"));
-    fill(file, {"actSaveAsProject", "-", "actFileExport", "actFileExportConfig",
-                "actFileExportPdf", "-", "actFilePrintSet", "actFilePrint", "-", "actFileQuit"});
+    fill(file, {"actSaveAsProject", "-", "actFileExport", "actFileExportConfig", "actFileExportPdf",
+                "-", "actFilePrintSet", "actFilePrint", "-", "actFileQuit"});
     fill(bar->addMenu(QStringLiteral("编辑")),
          {"actEditCut", "actEditCopy", "actEditPaste", "actEditDel", "-", "actEditFront",
           "actEditBack", "-", "actEditSelAll", "actEditLock", "-", "actEditImport",

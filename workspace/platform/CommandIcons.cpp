@@ -24,8 +24,8 @@ QIcon Icon(const QString &name)
     if (name.isEmpty())
         return QIcon();
     if (name == u"hand") // moving the view: the control's own open hand, outlined for any window
-        return QIcon(new TCommandIconEngine(
-            [] { return GraphCursors::Picture(GraphCursors::HandFlat); }));
+        return QIcon(
+            new TCommandIconEngine([] { return GraphCursors::Picture(GraphCursors::HandFlat); }));
     for (const QString &folder : ThemeFolders) {
         const QString path = QDir(folder).filePath(name + QStringLiteral("-symbolic.svg"));
         if (QFileInfo::exists(path))

@@ -37,7 +37,8 @@ protected:
     {
         std::vector<TGraphLink *> links;
         for (TGraphObject *object : Items(Graph.Objects()))
-            if (object->IsLink()) links.push_back(static_cast<TGraphLink *>(object));
+            if (object->IsLink())
+                links.push_back(static_cast<TGraphLink *>(object));
         return links;
     }
 
@@ -473,8 +474,11 @@ TEST_F(GraphOpsTest, ObjectByStoredIDLooksDownToStartIndex)
         TGraphObjectClassRef Class;
         TGraphObject *Expected;
     } zeros[] = {
-        {0, nullptr, n5}, {0, &TRectangularNode::Class, n4}, {5, &TRectangularNode::Class, nullptr},
-        {5, nullptr, n5}, {6, nullptr, nullptr},
+        {0, nullptr, n5},
+        {0, &TRectangularNode::Class, n4},
+        {5, &TRectangularNode::Class, nullptr},
+        {5, nullptr, n5},
+        {6, nullptr, nullptr},
     };
     for (const auto &c : zeros)
         EXPECT_EQ(Graph.ObjectByStoredID(c.Start, 0, c.Class), c.Expected) << c.Start;
@@ -563,7 +567,8 @@ TEST(GraphOpsIdentifiers, LookUpsAgreeWithAWalkOverObjects)
         for (uint32_t id = 0; id <= maxID + 1; ++id) {
             TGraphObject *topmost = nullptr;
             for (auto it = objects.rbegin(); it != objects.rend() && !topmost; ++it)
-                if ((*it)->ID() == id) topmost = *it;
+                if ((*it)->ID() == id)
+                    topmost = *it;
             ASSERT_EQ(graph.ObjectByID(id), topmost) << "id " << id << " at step " << step;
         }
     }
@@ -599,7 +604,8 @@ TEST_P(GraphOpsRemovalTest, RemovingANodeTakesItsLinksTopmostFirst)
     EXPECT_EQ(Items(Graph.SelectedObjects()), (std::vector<TGraphObject *>{a}));
     std::vector<GraphEvent> objectEvents;
     for (const GraphEvent &e : Events.Events)
-        if (e.Kind != EventKind::Change) objectEvents.push_back(e);
+        if (e.Kind != EventKind::Change)
+            objectEvents.push_back(e);
     EXPECT_EQ(objectEvents, (std::vector<GraphEvent>{SelectedOff(hub), Removed(hub), Removed(l3),
                                                      SelectedOff(l2), Removed(l2), Removed(l1)}));
     EXPECT_GE(Events.Changes(), 1);

@@ -102,7 +102,8 @@ std::vector<const TOp *> OpsOf(const TMetafile &metafile, TOpKind kind)
 {
     std::vector<const TOp *> ops;
     for (const TOp &op : metafile.Recording().Ops)
-        if (op.Kind == kind) ops.push_back(&op);
+        if (op.Kind == kind)
+            ops.push_back(&op);
     return ops;
 }
 
@@ -124,7 +125,8 @@ std::vector<TEmfRecord> EmfRecords(const QByteArray &bytes)
     qsizetype offset = 0;
     while (offset + 8 <= bytes.size()) {
         const uint32_t size = At<uint32_t>(bytes, offset + 4);
-        if (size < 8 || size % 4 != 0 || offset + size > bytes.size()) break;
+        if (size < 8 || size % 4 != 0 || offset + size > bytes.size())
+            break;
         records.push_back({At<uint32_t>(bytes, offset), bytes.mid(offset, size)});
         offset += size;
     }
@@ -383,8 +385,10 @@ TEST(MetafileEmf, HandlesStayWithinTheTable)
     // the table's highest slot.
     const auto metafile = Record(200, 200, [](QPainter &p) {
         for (int i = 0; i < 40; ++i) {
-            if (i % 10 == 0) p.setClipRect(i, i, 100, 100);
-            if (i % 10 == 5) p.setClipping(false);
+            if (i % 10 == 0)
+                p.setClipRect(i, i, 100, 100);
+            if (i % 10 == 5)
+                p.setClipping(false);
             p.setPen(QColor(i * 6, 0, 0));
             p.setBrush(QColor(0, i * 6, 0));
             p.drawRect(i, i, 10, 10);
@@ -524,7 +528,8 @@ TEST(MetafileWmf, PlaceableHeaderIsValid)
             const uint16_t index = At<uint16_t>(record.Params, 0);
             ASSERT_LT(index, objects);
             EXPECT_TRUE(live[index]);
-            if (record.Function == WmfDeleteObject) live[index] = false;
+            if (record.Function == WmfDeleteObject)
+                live[index] = false;
         }
     }
 }
@@ -594,7 +599,8 @@ TEST(MetafilePlayback, EveryPlayerShowsTheShapes)
             play(painter, QRectF(0, 0, SceneWidth, SceneHeight));
         }
         for (const TProbe &probe : probes) {
-            if (name == "emf image" && !probe.ThroughSvg) continue;
+            if (name == "emf image" && !probe.ThroughSvg)
+                continue;
             EXPECT_EQ(image.pixelColor(probe.At), probe.Expected) << name << ": " << probe.What;
         }
     }

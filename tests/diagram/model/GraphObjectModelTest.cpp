@@ -823,7 +823,8 @@ TEST_P(ObjectListModelTest, BehavesLikeAPlainVector)
             const int expected = it == model.end() ? -1 : int(it - model.begin());
             op = "Remove";
             ASSERT_EQ(list.Remove(object), expected) << op << " at step " << step;
-            if (it != model.end()) model.erase(it);
+            if (it != model.end())
+                model.erase(it);
             ASSERT_EQ(notes, expected >= 0 ? 1 : 0);
         } else if (roll < addWeight + 45) {
             const int index = pick(int(model.size()));
@@ -849,7 +850,8 @@ TEST_P(ObjectListModelTest, BehavesLikeAPlainVector)
             ASSERT_EQ(lastAction, laMoved);
         } else if (roll < addWeight + 66) {
             TGraphObject *fresh = pool[pick(int(pool.size()))];
-            if (std::find(model.begin(), model.end(), fresh) != model.end()) continue;
+            if (std::find(model.begin(), model.end(), fresh) != model.end())
+                continue;
             const int index = pick(int(model.size()));
             op = "Replace";
             ASSERT_EQ(list.Replace(model[index], fresh), index) << op << " at step " << step;

@@ -52,7 +52,8 @@ QByteArray SmallIco()
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "ico");
-    if (!writer.write(image)) return QByteArray();
+    if (!writer.write(image))
+        return QByteArray();
     return bytes;
 }
 
@@ -270,4 +271,3 @@ TEST(PictureHolderTest, LoadFromFileRefusesWhatItCannotRead)
 }
 
 } // namespace
-

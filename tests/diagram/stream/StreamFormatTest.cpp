@@ -164,7 +164,8 @@ template <typename Case, size_t N> std::vector<Case> Readable(const Case (&cases
 {
     std::vector<Case> readable;
     for (const Case &c : cases)
-        if (c.ReadBack) readable.push_back(c);
+        if (c.ReadBack)
+            readable.push_back(c);
     return readable;
 }
 
@@ -621,8 +622,10 @@ QByteArray FontRecord(const FontCase &c)
     common.Prop("G.Font.Charset").Raw(c.Charset);
     common.Prop("G.Font.Color").Raw(c.Color);
     common.Prop("G.Font.Height").Raw(c.Height);
-    if (!c.FontName.isEmpty()) common.Prop("G.Font.Name").Raw(c.FontName);
-    if (!c.Pitch.isEmpty()) common.Prop("G.Font.Pitch").Raw(c.Pitch);
+    if (!c.FontName.isEmpty())
+        common.Prop("G.Font.Name").Raw(c.FontName);
+    if (!c.Pitch.isEmpty())
+        common.Prop("G.Font.Pitch").Raw(c.Pitch);
     common.Prop("G.Font.Style").Raw(c.Style);
     common.Prop("G.ParentFont").False();
     return Bytes().NodeRecord("TRectangularNode", NodeID, 10, 20, 50, 30, common);
@@ -707,7 +710,8 @@ std::vector<FontCase> FontCases(bool readableOnly)
                            Bytes().Set({"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"})));
     cases.push_back(Styled("ItalicStrikeOut", fsStrikeOut | fsItalic,
                            Bytes().Set({"fsItalic", "fsStrikeOut"})));
-    if (readableOnly) std::erase_if(cases, [](const FontCase &c) { return !c.ReadBack; });
+    if (readableOnly)
+        std::erase_if(cases, [](const FontCase &c) { return !c.ReadBack; });
     return cases;
 }
 

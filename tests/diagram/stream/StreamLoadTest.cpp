@@ -482,8 +482,12 @@ TEST_F(StreamLoadTest, ArrowSizeIsKeptAsTheFileHoldsIt)
     for (int size : {0, 1, 2, 10, 11, 200}) {
         SCOPED_TRACE(size);
         const QByteArray bytes =
-            Bytes().Signature().Int32(3).Raw(Node(1)).Raw(Node(2, 80)).Raw(Bytes().LinkRecord(
-                3, 1, 2, {}, Bytes().Prop("G.ArrowSize").Int(size)));
+            Bytes()
+                .Signature()
+                .Int32(3)
+                .Raw(Node(1))
+                .Raw(Node(2, 80))
+                .Raw(Bytes().LinkRecord(3, 1, 2, {}, Bytes().Prop("G.ArrowSize").Int(size)));
         graph.LoadFromBytes(bytes);
         TGraphLink *l = LinkAt(graph, 2);
         ASSERT_NE(l, nullptr);
