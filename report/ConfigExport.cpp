@@ -24,18 +24,31 @@ QStringList Row(const TConfigItem &item)
     return {item.Code, item.Caption, QString::number(item.Quantity), item.ImagePath};
 }
 
-QString CsvLine(const QStringList &fields)
+QString CsvLine(const QStringList &fields, TCsvStyle style)
 {
     QStringList quoted;
     for (const QString &field : fields)
-        quoted << CsvField(field);
+        quoted << CsvField(field, style);
     return quoted.join(u',');
+}
+
+// A spreadsheet program reads such a cell as a formula, whatever the file meant.
+bool StartsAFormula(const QString &text)
+{
+    static const QString starts = QStringLiteral("=+-@\t\r");
+    if (text.isEmpty() || !starts.contains(text.front()))
+        return false;
+    bool number = false;
+    text.toDouble(&number);
+    return !number;
 }
 
 } // namespace
 
-QString CsvField(const QString &text)
+QString CsvField(const QString &cell, TCsvStyle style)
 {
+    const QString text =
+        style == TCsvStyle::Spreadsheet && StartsAFormula(cell) ? u'\'' + cell : cell;
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
         !text.contains(u'\r'))
         return text;
@@ -48,9 +61,9 @@ QByteArray Csv(const std::vector<TConfigItem> &items, TCsvStyle style)
 {
     const QString end =
         style == TCsvStyle::Spreadsheet ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString text = CsvLine(QStringList(std::begin(Headers), std::end(Headers))) + end;
+    QString text = CsvLine(QStringList(std::begin(Headers), std::end(Headers)), style) + end;
     for (const TConfigItem &item : items)
-        text += CsvLine(Row(item)) + end;
+        text += CsvLine(Row(item), style) + end;
     QByteArray bytes = text.toUtf8();
     if (style == TCsvStyle::Spreadsheet)
         bytes.prepend("\xEF\xBB\xBF");

@@ -26,7 +26,10 @@ enum class TCsvStyle {
 };
 
 // One field quoted as RFC 4180 asks when it holds a comma, quote or line break.
-QString CsvField(const QString &text);
+// For a spreadsheet, a text that would start a formula (=, +, -, @, tab or
+// carriage return first) is marked as text with a leading apostrophe, as
+// spreadsheet programs expect; numbers stay numbers.
+QString CsvField(const QString &text, TCsvStyle style = TCsvStyle::Plain);
 QByteArray Csv(const std::vector<TConfigItem> &items, TCsvStyle style);
 
 // Write the file completely or leave an older one of that name untouched.

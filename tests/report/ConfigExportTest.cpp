@@ -38,6 +38,41 @@ TEST(ConfigExportTest, QuotesCsvFieldsOnlyWhenTheyNeedIt)
             << c.text;
 }
 
+// A caption or code written by someone else must not run as a formula when
+// the designer opens the list in a spreadsheet program.
+TEST(ConfigExportTest, ASpreadsheetsCellThatWouldStartAFormulaIsText)
+{
+    const struct {
+        const char *text, *spreadsheet;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+cmd", "'+cmd"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTab", "'\tTab"},
+        {"\rcr", "\"'\rcr\""},
+        {"-12", "-12"},
+        {"+3.5", "+3.5"},
+        {"a=b", "a=b"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(ConfigExport::CsvField(text, ConfigExport::TCsvStyle::Spreadsheet),
+                  QString::fromUtf8(c.spreadsheet))
+            << c.text;
+        EXPECT_EQ(ConfigExport::CsvField(text, ConfigExport::TCsvStyle::Plain),
+                  ConfigExport::CsvField(text))
+            << "plain CSV keeps the data as it is";
+    }
+    std::vector<TConfigItem> items(1);
+    items[0].Code = QStringLiteral("=1+1");
+    items[0].Caption = QStringLiteral("插座");
+    items[0].Quantity = 2;
+    EXPECT_TRUE(ConfigExport::Csv(items, ConfigExport::TCsvStyle::Spreadsheet)
+                    .contains(QStringLiteral("'=1+1,插座,2,").toUtf8()));
+}
+
 TEST(ConfigExportTest, CsvHasTheHeaderRowThenOneRowPerItemInEitherStyle)
 {
     const std::vector<TConfigItem> items = SampleItems();
