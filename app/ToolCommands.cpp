@@ -107,6 +107,9 @@ int Report(const QStringList &arguments)
         return 2;
     }
     TToolProject project(args[0], appPath);
+    for (const QString &warning : project.Warnings)
+        Err() << "warning: " << warning << '\n';
+    Err().flush();
     TReport report(
         {&project.Wiring, &project.Guard, project.Library.get(), project.AppPath, project.Scheme});
     if (extension == u"pdf") {

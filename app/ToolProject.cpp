@@ -32,7 +32,10 @@ TToolProject::TToolProject(const QString &settingsFile, const QString &appPath,
         try {
             Wiring.Background().LoadFromFile(FFloorPlan);
         } catch (const std::exception &error) {
-            Fail(FFloorPlan, QString::fromStdString(error.what()));
+            Wiring.Background().Clear();
+            Warnings << QStringLiteral("%1: the floor plan cannot be read (%2); left out")
+                            .arg(QDir::toNativeSeparators(FFloorPlan),
+                                 QString::fromStdString(error.what()));
         }
     }
     const QString library = AppPath + QStringLiteral("iconstore.xml");

@@ -4,6 +4,7 @@
 #include "SchemeData.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TIconstore;
@@ -23,6 +24,9 @@ public:
     TGraphControl Wiring;
     TGraphControl Guard;
     TSchemeData Scheme;
+    // What the window too would only warn of: a floor plan that does not
+    // load is left out of the drawing.
+    QStringList Warnings;
     std::unique_ptr<TIconstore> Library;
     QString AppPath; // ends in '/'
 

@@ -50,6 +50,23 @@ TEST_F(ReportCommandTest, WritesTheReportOrOnePageByTheExtension)
     EXPECT_TRUE(ReadBytes(Dir.path() + QStringLiteral("/page.svg")).contains("配电箱线路图"));
 }
 
+// As the window does: the report is made without a floor plan that is not a
+// picture, and the designer is warned.
+TEST_F(ReportCommandTest, AFloorPlanThatIsNoPictureIsLeftOutWithAWarning)
+{
+    const QString plan = App + QStringLiteral("background/plan.bmp");
+    for (const QByteArray &content : {QByteArray("not a picture"), QByteArray()}) {
+        WriteBytes(plan, content);
+        const QString pdf = Dir.path() + QStringLiteral("/report.pdf");
+        const TToolRun run = Report(pdf);
+        ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains("warning")) << run.Err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.Err).contains(QStringLiteral("plan.bmp")))
+            << run.Err.toStdString();
+        EXPECT_EQ(ReadBytes(pdf).count("/Width 400"), 0) << "no floor plan";
+    }
+}
+
 TEST_F(ReportCommandTest, FailsOnMissingFilesPagesAndUnknownExtensions)
 {
     const QString png = Dir.path() + QStringLiteral("/page.png");
