@@ -33,9 +33,8 @@ QIcon Icon(const QString &name)
     }
     // The desktop theme's own picture, looked up when first shown: reading the
     // theme for a command in a closed menu would slow the start.
-    return QIcon(new TCommandIconEngine([name] {
-        return QIcon::fromTheme(name).pixmap(QSize(64, 64)).toImage();
-    }));
+    return QIcon(new TCommandIconEngine(
+        [name] { return QIcon::fromTheme(name).pixmap(QSize(64, 64)).toImage(); }));
 }
 
 } // namespace CommandIcons
