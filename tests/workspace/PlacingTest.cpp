@@ -1,6 +1,8 @@
 #include "QStringPrinter.h"
 #include "WorkspaceTestSupport.h"
 
+#include "GraphHistory.h"
+
 #include "GraphControl.h"
 #include "GraphLink.h"
 #include "GraphNode.h"
@@ -342,6 +344,37 @@ TEST_F(PlacingTest, ARecommendedSchemeReplacesTheDistributionBoxWhenConfirmed)
     ASSERT_EQ(guard->Objects().Count(), 1) << "cleared before each load";
     EXPECT_EQ(guard->Objects()[0]->Text(), QStringLiteral("照明"));
     EXPECT_TRUE(Window->DropPending()) << "a scheme drop leaves the pending drop";
+}
+
+// A scheme that cannot be read leaves the drawing as it was and names the file.
+TEST_F(PlacingTest, ADamagedRecommendedSchemeChangesNothing)
+{
+    const QString file = App + QStringLiteral("templates/坏方案.prj");
+    TGraphControl *guard = Show(2);
+    Drop(guard, 10000);
+    Window->SetSchemeFileName(QStringLiteral("坏方案.prj"));
+    const struct {
+        const char *name;
+        QByteArray content;
+    } cases[] = {{"empty", QByteArray()}, {"garbage", QByteArray(300, 'x')}, {"cut short", "0.GS"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(file, c.content);
+        Dialogs.Clear();
+        Dialogs.Answers.push_back(IUserDialogs::Yes);
+        // The drop's handler shows the error of the command in a message box.
+        QString error;
+        try {
+            Drop(guard, 60001);
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(guard->Objects().Count(), 1) << "the drawing stays";
+        EXPECT_TRUE(error.contains(QStringLiteral("坏方案.prj"))) << error.toStdString();
+    }
+    EXPECT_FALSE(Window->HistoryOf(guard)->CanUndo() &&
+                 Window->HistoryOf(guard)->UndoName().contains(QStringLiteral("推荐方案")))
+        << "no step was recorded";
 }
 
 } // namespace

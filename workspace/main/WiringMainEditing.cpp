@@ -13,10 +13,12 @@
 #include "iconstore.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDropEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <optional>
+#include <stdexcept>
 
 // Placing symbols, wire pieces and text by drag and drop, and the editing
 // commands, shared by both drawings.
@@ -260,13 +262,25 @@ void TFrmMain::ApplyRecommendedScheme()
     if (FDialogs->Ask(this, QStringLiteral("你确定要使用该推荐方案吗？"), IUserDialogs::Information,
                       IUserDialogs::No) != IUserDialogs::Yes)
         return;
+    // Read whole before the drawing changes: a damaged scheme leaves it as it was.
+    const QString path = SchemePath(FSchemeFileName);
+    QByteArray scheme;
+    try {
+        TGraphControl read;
+        read.LoadFromFile(path);
+        scheme = read.SaveToBytes();
+    } catch (const std::exception &error) {
+        throw std::runtime_error(
+            QStringLiteral("推荐方案 %1 无法读取：\n%2")
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(error.what()))
+                .toStdString());
+    }
     // Risky: what is unsaved is kept for recovery first.
     if (Modified())
         KeepForRecovery();
     const TGraphHistoryStep step(HistoryOf(FGuard), QStringLiteral("应用推荐方案"),
                                  TGraphEditScope::WholeDrawing);
-    FGuard->Clear();
-    FGuard->LoadFromFile(SchemePath(FSchemeFileName));
+    FGuard->LoadFromBytes(scheme);
 }
 
 // --- The object menu ---
