@@ -3,7 +3,9 @@
 #include "TextCodePage.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -25,17 +27,36 @@ TIniFile::TIniFile(const QString &fileName) : FFileName(fileName)
     Load();
 }
 
+QString TIniFile::DecodeFile(const QByteArray &bytes, bool &utf8)
+{
+    // Written by another editor: UTF-8 with a byte-order mark, or valid UTF-8
+    // with characters beyond ASCII (Chinese in GBK is almost never valid UTF-8).
+    static const QByteArray Bom("\xEF\xBB\xBF");
+    utf8 = bytes.startsWith(Bom);
+    if (!utf8) {
+        QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = strict.decode(bytes);
+        utf8 = !strict.hasError() && text.size() != bytes.size();
+    }
+    QString text = utf8 ? QString::fromUtf8(bytes.mid(bytes.startsWith(Bom) ? Bom.size() : 0))
+                        : QStringDecoder("GBK").decode(bytes);
+    // Lines end in CR LF, LF or CR alone.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
 void TIniFile::Load()
 {
     QFile file(FFileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QStringDecoder decoder("GBK");
-    const QString text = decoder.decode(file.readAll());
+    const QString text = DecodeFile(file.readAll(), FReadAsUtf8);
     TSection *current = nullptr;
-    for (QString line : text.split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    // The keys of each section seen so far, by lower-case name: one look-up a line.
+    QHash<QString, QSet<QString>> seen;
+    QSet<QString> *keys = nullptr;
+    for (const QString &line : text.split(u'\n')) {
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(u';'))
             continue;
@@ -46,18 +67,18 @@ void TIniFile::Load()
                 FSections.push_back(TSection{name, {}});
                 current = &FSections.back();
             }
+            keys = &seen[name.toLower()];
             continue;
         }
-        const int equals = line.indexOf(u'=');
+        const int equals = int(line.indexOf(u'='));
         if (!current || equals < 0)
             continue;
         const QString key = line.left(equals).trimmed();
-        const QString value = DecodeValue(line.mid(equals + 1));
-        bool known = false;
-        for (TEntry &entry : current->Entries)
-            known = known || SameName(entry.Key, key);
-        if (!known) // the first of two equal keys is the one read
-            current->Entries.push_back(TEntry{key, value});
+        // The first of two equal keys is the one read.
+        if (keys->contains(key.toLower()))
+            continue;
+        keys->insert(key.toLower());
+        current->Entries.push_back(TEntry{key, DecodeValue(line.mid(equals + 1))});
     }
 }
 

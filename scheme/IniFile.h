@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -33,12 +34,17 @@ public:
     explicit TIniFile(const QString &fileName);
 
     const QString &FileName() const { return FFileName; }
+    // The file was in UTF-8 (another editor's); it is written back in GBK.
+    bool ReadAsUtf8() const { return FReadAsUtf8; }
     QString ReadString(const QString &section, const QString &key,
                        const QString &defaultValue = QString()) const;
     void WriteString(const QString &section, const QString &key, const QString &value);
     QStringList Sections() const;
     QStringList Keys(const QString &section) const;
 
+    // A file's text: GBK, or UTF-8 with or without a byte-order mark; any
+    // line ends (CR LF, LF, CR) become LF. utf8 tells which it was.
+    static QString DecodeFile(const QByteArray &bytes, bool &utf8);
     // How a value is written on its line, and how a line's value is read.
     static QString EncodeValue(const QString &value);
     static QString DecodeValue(const QString &text);
@@ -60,4 +66,5 @@ private:
 
     QString FFileName;
     std::vector<TSection> FSections;
+    bool FReadAsUtf8 = false;
 };

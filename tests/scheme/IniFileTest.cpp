@@ -192,4 +192,48 @@ TEST_F(IniFileTest, FailedWriteIsAnErrorNamingTheFileAndLeavesItWhole)
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
+// A settings file saved by another editor (UTF-8, with or without a
+// byte-order mark, or with other line ends) reads as typed, and the next
+// write keeps its values, in GBK.
+TEST_F(IniFileTest, FilesInUtf8OrWithOtherLineEndsReadAsTyped)
+{
+    const QString text =
+        QStringLiteral("[customer]%1ProjectName=王宅%1CustomerAddress=上海市 浦东%1"
+                       "[project]%1WiringPath=a.wir%1");
+    const auto gbk = [](const QString &t) { return QStringEncoder("GBK").encode(t); };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool utf8;
+    } cases[] = {
+        {"GBK, CR LF", gbk(text.arg(QStringLiteral("\r\n"))), false},
+        {"GBK, LF", gbk(text.arg(QStringLiteral("\n"))), false},
+        {"GBK, CR", gbk(text.arg(QStringLiteral("\r"))), false},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + text.arg(QStringLiteral("\r\n")).toUtf8(), true},
+        {"UTF-8 without", text.arg(QStringLiteral("\n")).toUtf8(), true},
+        {"UTF-8, CR", text.arg(QStringLiteral("\r")).toUtf8(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile file(Path());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.bytes);
+        }
+        TIniFile settings(Path());
+        EXPECT_EQ(settings.ReadAsUtf8(), c.utf8);
+        EXPECT_EQ(settings.ReadString(QStringLiteral("customer"), QStringLiteral("ProjectName")),
+                  QStringLiteral("王宅"));
+        EXPECT_EQ(settings.ReadString(QStringLiteral("project"), QStringLiteral("WiringPath")),
+                  QStringLiteral("a.wir"));
+        settings.WriteString(QStringLiteral("project"), QStringLiteral("GuardPath"),
+                             QStringLiteral("a.gua"));
+        const TIniFile again(Path());
+        EXPECT_FALSE(again.ReadAsUtf8()) << "written in GBK";
+        EXPECT_EQ(again.ReadString(QStringLiteral("customer"), QStringLiteral("CustomerAddress")),
+                  QStringLiteral("上海市 浦东"))
+            << "nothing erased by the write";
+    }
+}
+
 } // namespace
