@@ -200,7 +200,8 @@ TEST_F(IniFileTest, FilesInUtf8OrWithOtherLineEndsReadAsTyped)
     const QString text =
         QStringLiteral("[customer]%1ProjectName=王宅%1CustomerAddress=上海市 浦东%1"
                        "[project]%1WiringPath=a.wir%1");
-    const auto gbk = [](const QString &t) { return QStringEncoder("GBK").encode(t); };
+    QStringEncoder encoder("GBK");
+    const auto gbk = [&encoder](const QString &t) { return QByteArray(encoder.encode(t)); };
     const struct {
         const char *name;
         QByteArray bytes;
