@@ -4,11 +4,13 @@
 #include "GraphExport.h"
 #include "GraphObject.h"
 #include "LibraryCheck.h"
+#include "SafeFile.h"
 #include "SymbolGroups.h"
 #include "ToolCommands.h"
 #include "iconstore.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -131,13 +133,23 @@ int Export(const QStringList &args)
     if (extension == u"emf" || extension == u"wmf") {
         graph.SaveAsMetafile(out);
     } else if (extension == u"svg") {
-        QSvgGenerator svg;
-        svg.setFileName(out);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setResolution(96);
-        QPainter canvas(&svg);
-        graph.DrawDiagram(canvas, frame);
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QSvgGenerator svg;
+            svg.setOutputDevice(&buffer);
+            svg.setSize(size);
+            svg.setViewBox(QRect(QPoint(0, 0), size));
+            svg.setResolution(96);
+            QPainter canvas(&svg);
+            graph.DrawDiagram(canvas, frame);
+        }
+        QString problem;
+        if (!SafeFile::Write(out, bytes, &problem)) {
+            Err() << SafeFile::CannotWrite(out, problem) << '\n';
+            return 1;
+        }
     } else if (extension == u"png") {
         GraphExport::SavePng(graph, zoom, out);
     } else {

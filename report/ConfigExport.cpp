@@ -2,15 +2,15 @@
 
 #include "ConfigItem.h"
 #include "LegendPicture.h"
+#include "SafeFile.h"
 #include "XlsxLibrary.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
-#include <cstdio>
+#include <QTemporaryDir>
+#include <cerrno>
 
 namespace ConfigExport {
 
@@ -72,14 +72,15 @@ QByteArray Csv(const std::vector<TConfigItem> &items, TCsvStyle style)
 
 void WriteCsv(const std::vector<TConfigItem> &items, const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Csv(items, TCsvStyle::Spreadsheet)) < 0 ||
-        !file.commit())
-        throw EConfigExportError(QStringLiteral("Cannot create file \"%1\". %2")
-                                     .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    QString problem;
+    if (!SafeFile::Write(fileName, Csv(items, TCsvStyle::Spreadsheet), &problem))
+        throw EConfigExportError(
+            SafeFile::CannotWrite(QDir::toNativeSeparators(fileName), problem));
 }
 
 namespace {
+
+const QString NotMade = QStringLiteral("无法生成 Excel 工作簿");
 
 // The 20-pixel legend as PNG bytes; empty without a picture.
 QByteArray LegendPng(const QImage &picture)
@@ -97,12 +98,12 @@ QByteArray LegendPng(const QImage &picture)
 // The workbook's sheet, filled in the order of the list, a total under "数量".
 class TWorkbookWriter {
 public:
-    TWorkbookWriter(const TXlsxLibrary &xlsx, const QString &fileName)
+    // Writes to fileName; shownName is the file the designer chose.
+    TWorkbookWriter(const TXlsxLibrary &xlsx, const QString &fileName, const QString &shownName)
         : FXlsx(xlsx), FBook(FXlsx.workbook_new(QFile::encodeName(fileName).constData()))
     {
         if (!FBook)
-            throw EConfigExportError(QStringLiteral("Cannot create file \"%1\".")
-                                         .arg(QDir::toNativeSeparators(fileName)));
+            throw EConfigExportError(SafeFile::CannotWrite(shownName, NotMade));
         FSheet = FXlsx.workbook_add_worksheet(FBook, "配置单");
         FBold = FXlsx.workbook_add_format(FBook);
         FXlsx.format_set_bold(FBold);
@@ -194,27 +195,23 @@ void WriteWorkbook(const std::vector<TConfigItem> &items, const QString &fileNam
     if (!xlsx)
         throw EConfigExportError(
             QStringLiteral("无法导出 Excel 工作簿：找不到 libxlsxwriter（%1）。").arg(missing));
-    const QFileInfo target(fileName);
-    const QString error =
-        QStringLiteral("Cannot create file \"%1\".").arg(QDir::toNativeSeparators(fileName));
-    // Written beside the target under another name, then put in its place.
-    QTemporaryFile partial(target.absolutePath() + QStringLiteral("/.varneth-XXXXXX.xlsx"));
-    if (!partial.open())
-        throw EConfigExportError(error);
-    partial.close();
+    // The library writes only to a file of its own: made in a private
+    // folder, then saved like every other output.
+    const QTemporaryDir scratch;
+    const QString partial = scratch.filePath(QStringLiteral("book.xlsx"));
+    const QString target = QDir::toNativeSeparators(fileName);
     {
-        TWorkbookWriter writer(*xlsx, partial.fileName());
+        TWorkbookWriter writer(*xlsx, partial, target);
         writer.Fill(items);
+        errno = 0;
         if (!writer.Close())
-            throw EConfigExportError(error);
+            throw EConfigExportError(
+                SafeFile::CannotWrite(target, errno != 0 ? SafeFile::Reason(errno) : NotMade));
     }
-    // rename() replaces an older file in one step.
-    if (std::rename(QFile::encodeName(partial.fileName()).constData(),
-                    QFile::encodeName(fileName).constData()) != 0)
-        throw EConfigExportError(error);
-    partial.setAutoRemove(false);
-    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                        QFile::ReadOther);
+    QString problem;
+    const std::optional<QByteArray> bytes = SafeFile::Read(partial, 1024 * SafeFile::MiB, &problem);
+    if (!bytes || !SafeFile::Write(fileName, *bytes, &problem))
+        throw EConfigExportError(SafeFile::CannotWrite(target, problem));
 }
 
 void Write(const std::vector<TConfigItem> &items, const QString &fileName)

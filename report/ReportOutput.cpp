@@ -3,7 +3,9 @@
 #include "GraphMath.h"
 #include "MetafileCanvas.h"
 #include "Report.h"
+#include "SafeFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -11,7 +13,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
 #include <functional>
@@ -32,6 +33,15 @@ void ScaleToDevice(QPainter &painter, double dpi)
 {
     const double scale = dpi / TReport::UnitsPerInch;
     painter.scale(scale, scale);
+}
+
+// Every report file is made whole in memory, then written in one go: a
+// failure leaves the old file as it was.
+void Save(const QString &fileName, const QByteArray &bytes)
+{
+    QString problem;
+    if (!SafeFile::Write(fileName, bytes, &problem))
+        throw EReportError(SafeFile::CannotWrite(Native(fileName), problem));
 }
 
 // Draws every page onto a paginated device; newPage starts the next page
@@ -124,45 +134,44 @@ void Print(TReport &report, QPrinter &printer)
 
 void WritePdf(TReport &report, const QString &fileName)
 {
-    QSaveFile file(fileName);
-    const QString cannot = QStringLiteral("Cannot create file \"%1\".").arg(Native(fileName));
-    if (!file.open(QIODevice::WriteOnly))
-        throw EReportError(cannot + u' ' + file.errorString());
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(TReport::UnitsPerInch);
         pdf.setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         pdf.setTitle(QStringLiteral("配置单"));
         pdf.setCreator(QStringLiteral("Varneth电气线路设计系统"));
         QPainter painter;
-        if (!painter.begin(&pdf)) {
-            file.cancelWriting();
-            throw EReportError(cannot);
-        }
+        if (!painter.begin(&pdf))
+            throw EReportError(
+                SafeFile::CannotWrite(Native(fileName), QStringLiteral("无法生成 PDF")));
         const QRect page = InsetPage(pdf.pageLayout().fullRectPixels(TReport::UnitsPerInch).size(),
                                      TReport::UnitsPerInch);
         try {
             DrawAllPages(report, painter, page, [&pdf] { return pdf.newPage(); });
         } catch (...) {
             painter.end();
-            file.cancelWriting();
             throw;
         }
         painter.end();
     }
-    if (!file.commit())
-        throw EReportError(cannot + u' ' + file.errorString());
+    Save(fileName, bytes);
 }
 
 void WritePage(TReport &report, const QSize &page, int n, const QString &fileName)
 {
     const QString extension = QFileInfo(fileName).suffix().toLower();
-    const QString cannot = QStringLiteral("Cannot create file \"%1\".").arg(Native(fileName));
     const QRect pageRect(QPoint(0, 0), page);
+    QByteArray bytes;
     if (extension == u"png") {
-        if (!RenderPreviewPage(report, page, n).save(fileName, "PNG"))
-            throw EReportError(cannot);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!RenderPreviewPage(report, page, n).save(&buffer, "PNG"))
+            throw EReportError(
+                SafeFile::CannotWrite(Native(fileName), QStringLiteral("无法生成 PNG")));
     } else if (extension == u"emf" || extension == u"wmf") {
         TMetafile metafile(page.width(), page.height());
         {
@@ -170,26 +179,22 @@ void WritePage(TReport &report, const QSize &page, int n, const QString &fileNam
             report.Layout(painter, pageRect, TReport::PreviewFontUnits);
             report.DrawPage(painter, n, TDrawMode::Printer);
         }
-        metafile.SaveToFile(fileName);
+        bytes = extension == u"wmf" ? metafile.WmfBytes() : metafile.EmfBytes();
     } else if (extension == u"svg") {
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly))
-            throw EReportError(cannot + u' ' + file.errorString());
-        {
-            QSvgGenerator svg;
-            svg.setOutputDevice(&file);
-            svg.setSize(page);
-            svg.setViewBox(pageRect);
-            svg.setResolution(TReport::UnitsPerInch);
-            QPainter painter(&svg);
-            report.Layout(painter, pageRect, TReport::PreviewFontUnits);
-            report.DrawPage(painter, n, TDrawMode::Printer);
-        }
-        if (!file.commit())
-            throw EReportError(cannot + u' ' + file.errorString());
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(page);
+        svg.setViewBox(pageRect);
+        svg.setResolution(TReport::UnitsPerInch);
+        QPainter painter(&svg);
+        report.Layout(painter, pageRect, TReport::PreviewFontUnits);
+        report.DrawPage(painter, n, TDrawMode::Printer);
     } else {
         throw EReportError(QStringLiteral("Unknown report file extension (.%1)").arg(extension));
     }
+    Save(fileName, bytes);
 }
 
 } // namespace ReportOutput

@@ -3,9 +3,9 @@
 #include "GraphControl.h"
 #include "GraphErrors.h"
 #include "PngEncoder.h"
+#include "SafeFile.h"
 
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
 #include <future>
 
@@ -50,13 +50,9 @@ void SavePng(TGraphControl &graph, int zoom, const QString &fileName)
     }
     encoding.get();
     const QByteArray png = encoder.Finish();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EStreamError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(png) != png.size() || !file.commit())
-        throw EStreamError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    QString problem;
+    if (!SafeFile::Write(fileName, png, &problem))
+        throw EStreamError(SafeFile::CannotWrite(fileName, problem));
 }
 
 } // namespace GraphExport

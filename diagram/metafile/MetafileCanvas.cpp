@@ -3,8 +3,7 @@
 #include "GraphErrors.h"
 #include "MetafilePaintEngine.h"
 #include "MetafileWriter.h"
-
-#include <QSaveFile>
+#include "SafeFile.h"
 
 namespace {
 
@@ -69,13 +68,9 @@ void TMetafile::SaveToFile(const QString &fileName) const
 {
     const QByteArray bytes =
         fileName.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive) ? WmfBytes() : EmfBytes();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EStreamError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EStreamError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    QString problem;
+    if (!SafeFile::Write(fileName, bytes, &problem))
+        throw EStreamError(SafeFile::CannotWrite(fileName, problem));
 }
 
 void TMetafile::Draw(QPainter &painter, const QRectF &target) const

@@ -7,6 +7,7 @@
 #include "MetafileImage.h"
 #include "PictureLimits.h"
 #include "RenderedPictures.h"
+#include "SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,11 +141,12 @@ void TPicture::LoadFromFile(const QString &fileName)
     else
         throw EInvalidGraphic(
             QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInvalidGraphic(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    LoadFromData(format, file.readAll());
+    QString problem;
+    const std::optional<QByteArray> bytes =
+        SafeFile::Read(fileName, SafeFile::PictureLimit, &problem);
+    if (!bytes)
+        throw EInvalidGraphic(SafeFile::CannotRead(fileName, problem));
+    LoadFromData(format, *bytes);
 }
 
 void TPicture::SetImage(const QImage &image)

@@ -5,12 +5,12 @@
 #include "GraphObject.h"
 #include "GraphStream.h"
 #include "GraphStreamableObject.h"
+#include "SafeFile.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <algorithm>
 
@@ -215,35 +215,32 @@ void TGraphControl::LoadFromStream(QIODevice &stream)
 
 void TGraphControl::SaveToFile(const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EStreamError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    SafeFile::TOutput file(fileName);
+    if (!file.Open())
+        throw EStreamError(file.Message());
     // Written in pieces as the records are made, not first whole in memory.
     constexpr qsizetype Piece = 1 << 20;
     QByteArray piece;
     piece.reserve(Piece + (1 << 16));
     bool written = true;
     TValueWriter writer(
-        piece,
-        [&](const QByteArray &bytes) { written = written && file.write(bytes) == bytes.size(); },
-        Piece);
+        piece, [&](const QByteArray &bytes) { written = written && file.Write(bytes); }, Piece);
     writer.WriteBytes(Signature);
     WriteObjects(writer, false);
     writer.Drain(true);
-    if (!written || !file.commit())
-        throw EStreamError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    if (!written || !file.Commit())
+        throw EStreamError(file.Message());
     FGraphModified = false;
 }
 
 void TGraphControl::LoadFromFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EStreamError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    LoadFromStream(file);
+    QString problem;
+    const std::optional<QByteArray> bytes =
+        SafeFile::Read(fileName, SafeFile::DrawingLimit, &problem);
+    if (!bytes)
+        throw EStreamError(SafeFile::CannotRead(fileName, problem));
+    LoadFromBytes(*bytes);
 }
 
 // --- Clipboard ---

@@ -7,6 +7,8 @@
 #include "ReportTestSupport.h"
 
 #include <QProcess>
+#include <csignal>
+#include <sys/resource.h>
 
 struct TToolRun {
     int Status = -1;
@@ -14,9 +16,18 @@ struct TToolRun {
     QByteArray Err;
 };
 
-inline TToolRun RunTool(const QStringList &args)
+// fileSizeLimit > 0: the tool runs on a disk that is full after so many bytes.
+inline TToolRun RunTool(const QStringList &args, rlim_t fileSizeLimit = 0)
 {
     QProcess tool;
+    if (fileSizeLimit > 0)
+        tool.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = fileSizeLimit;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
     tool.start(QStringLiteral(VARNETH_TOOL), args);
     tool.waitForFinished(120000);
     return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,

@@ -725,7 +725,8 @@ TEST(MetafileFile, ExtensionChoosesTheFormat)
         scene->SaveToFile(dir.filePath(QStringLiteral("missing/x.emf")));
         ADD_FAILURE() << "no error";
     } catch (const EStreamError &error) {
-        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Cannot create file \"")));
+        EXPECT_TRUE(error.Message().startsWith(u"无法保存文件“")) << error.what();
+        EXPECT_TRUE(error.Message().contains(u"不存在")) << "the reason, not a bare failure";
     }
 }
 
