@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 
 namespace LibraryCheck {
 
@@ -29,8 +30,17 @@ QString PictureProblem(const QString &path)
 QStringList Problems(const TIconstore &library, const QString &appPath)
 {
     QStringList problems;
+    if (library.IconCount() > IconLimit)
+        problems << QStringLiteral("the library holds %1 icons; the palette places at most %2, "
+                                   "icons from %2 up would take the tags of its tools")
+                        .arg(library.IconCount())
+                        .arg(IconLimit);
     const QDir app(appPath);
     QHash<QString, int> codes;
+    // Asking the library for each ref would be quadratic in the icon count.
+    QSet<QString> captions;
+    for (int i = 0; i < library.IconCount(); ++i)
+        captions.insert(library.Icon(i)->Caption());
     for (int i = 0; i < library.IconCount(); ++i) {
         const IXMLIconType *icon = library.Icon(i);
         const QString name = QStringLiteral("icon %1 (%2)").arg(i).arg(icon->Caption());
@@ -48,7 +58,7 @@ QStringList Problems(const TIconstore &library, const QString &appPath)
                                    .arg(codes[icon->Code()]);
         else
             codes.insert(icon->Code(), i);
-        if (!icon->Ref().isEmpty() && library.IndexOfCaption(icon->Ref()) < 0)
+        if (!icon->Ref().isEmpty() && !captions.contains(icon->Ref()))
             problems << name + QStringLiteral(": ref \"%1\" names no caption").arg(icon->Ref());
         const struct {
             const char *element;

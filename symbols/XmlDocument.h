@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+class QXmlStreamReader;
 
 // An error of the XML layer: the file, and where in it the trouble is.
 class EXMLDocError : public std::runtime_error {
@@ -52,13 +55,28 @@ private:
 // A document read from a file: elements and their texts. The encoding is
 // the one the document declares (UTF-8, UTF-16, GB2312, GBK, ...); blank
 // text between elements is not kept.
+//
+// A document costs at most what its limits allow, so that one made to
+// exhaust memory or time is refused at once instead of being read: a real
+// library nests three deep, holds some ten elements per icon and uses no
+// entities beyond the predefined ones.
 class TXMLDocument {
 public:
+    // All entity references together may add this many characters. The
+    // document type definition may declare entities, but an attribute
+    // default or parameter entity there that expands one into more than its
+    // reference is refused: it would be expanded before it could be counted.
+    static constexpr qint64 EntityExpansionLimit = 200000;
+    static constexpr int DepthLimit = 256;
+    static constexpr int ElementLimit = 500000;
+
     explicit TXMLDocument(const QString &fileName = QString()) : FFileName(fileName) {}
 
     bool Active() const { return FActive; }
-    // Reads and parses the file once. Throws EXMLDocError naming the file,
-    // line and column when it is missing, unreadable or not well-formed.
+    // Reads and parses the file once. Throws EXMLDocError naming the file and
+    // the reason when it is missing, unreadable (not a regular file, over
+    // SafeFile::LibraryLimit), past a limit, or not well-formed (then with
+    // the line and column).
     void Activate();
     // Parses a document held in memory; the file name is used in messages.
     void LoadFromBytes(const QByteArray &bytes);
@@ -67,6 +85,13 @@ public:
     TXMLNode *CreateDocumentElement(const QString &name);
 
 private:
+    enum class TParse { Done, NeedsText };
+    // Builds the tree from the reader, noting the encoding the document
+    // declares. With entities declared and no text given, stops at the
+    // document type definition: counting what the references will expand to
+    // needs the decoded text ahead of the reader.
+    TParse Parse(QXmlStreamReader &reader, const QString *text, QString *encoding);
+
     QString FFileName;
     bool FActive = false;
     std::unique_ptr<TXMLNode> FRoot;
