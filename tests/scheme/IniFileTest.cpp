@@ -1,5 +1,6 @@
 #include "IniFile.h"
 #include "QStringPrinter.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +32,17 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QStringEncoder encoder("GBK");
         file.write(encoder.encode(text));
+    }
+    void WriteBytes(const QByteArray &bytes) const
+    {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    static QByteArray Gbk(const QString &text)
+    {
+        QStringEncoder encoder("GBK");
+        return encoder.encode(text);
     }
 };
 
@@ -133,7 +150,7 @@ TEST_F(IniFileTest, ValuesComeBackExactly)
         {"like the escape marker", QStringLiteral("\\=x"), true},
         {"like the escape marker, quoted", QStringLiteral("\\=x "), false},
         {"quoted path with escapes", QStringLiteral("\"C:\\new\""), false},
-        {"longer than 2047", QString(3000, QChar(u'长')) + QStringLiteral("尾"), true},
+        {"as long as it may be", QString(2046, QChar(u'长')) + QStringLiteral("尾"), true},
     };
     for (const auto &c : cases) {
         QFile::remove(Path());
@@ -180,16 +197,19 @@ TEST_F(IniFileTest, ValuesOutsideCodePage936AreRefused)
 
 TEST_F(IniFileTest, FailedWriteIsAnErrorNamingTheFileAndLeavesItWhole)
 {
-    const QString folder = Dir.path() + QStringLiteral("/blocked.ini");
-    ASSERT_TRUE(QDir().mkdir(folder));
-    TIniFile settings(folder);
+    const QString path = Dir.path() + QStringLiteral("/gone/p.ini");
+    TIniFile settings(path);
     try {
         settings.WriteString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
-        ADD_FAILURE() << "writing over a folder succeeded";
+        ADD_FAILURE() << "writing into a missing folder succeeded";
     } catch (const EIniFileException &error) {
-        EXPECT_TRUE(error.Message().contains(folder)) << error.what();
+        EXPECT_TRUE(
+            error.Message().startsWith(QStringLiteral("Unable to write to ") + path + u'\n'))
+            << error.what();
+        EXPECT_TRUE(error.Message().contains(Dir.path() + QStringLiteral("/gone"))) << error.what();
     }
-    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(Dir.path() + QStringLiteral("/gone")));
+    EXPECT_TRUE(settings.Sections().isEmpty()) << "nothing half done in memory";
 }
 
 // A settings file saved by another editor (UTF-8, with or without a
@@ -234,6 +254,416 @@ TEST_F(IniFileTest, FilesInUtf8OrWithOtherLineEndsReadAsTyped)
         EXPECT_EQ(again.ReadString(QStringLiteral("customer"), QStringLiteral("CustomerAddress")),
                   QStringLiteral("上海市 浦东"))
             << "nothing erased by the write";
+    }
+}
+
+// Taken as empty, a settings file that cannot be read would be erased by the
+// next write: only a missing file is an empty profile, and reading neither
+// hangs on a FIFO nor reads a device without end.
+TEST_F(IniFileTest, FilesThatCannotBeReadAreErrorsNotEmptyProfiles)
+{
+    const auto fifo = [](const QString &path) {
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    };
+    const auto linkToZero = [](const QString &path) {
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    };
+    const auto folder = [](const QString &path) { return QDir().mkdir(path); };
+    const auto huge = [](const QString &path) {
+        QFile file(path); // sparse: nothing is written
+        return file.open(QIODevice::WriteOnly) && file.resize(SafeFile::SettingsLimit + 1);
+    };
+    const auto dangling = [](const QString &path) {
+        return QFile::link(path + QStringLiteral(".missing"), path);
+    };
+    const auto unreadable = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("[a]\r\nb=c\r\n") > 0 &&
+               file.setPermissions(QFileDevice::WriteOwner);
+    };
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        QString reason;
+        bool rootReadsIt;
+    } cases[] = {
+        {"FIFO", fifo, QStringLiteral("不是普通文件"), false},
+        {"link to /dev/zero", linkToZero, QStringLiteral("不是普通文件"), false},
+        {"folder", folder, QStringLiteral("是文件夹，不是文件"), false},
+        {"larger than settings may be", huge, QStringLiteral("文件太大（上限 32 MB）"), false},
+        {"link to a missing file", dangling, QStringLiteral("文件或文件夹不存在"), false},
+        {"no permission", unreadable, QStringLiteral("没有访问权限"), true},
+    };
+    int made = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rootReadsIt && ::geteuid() == 0)
+            continue;
+        const QString path = Dir.filePath(QStringLiteral("p%1.ini").arg(++made));
+        ASSERT_TRUE(c.make(path));
+        try {
+            const TIniFile settings(path);
+            ADD_FAILURE() << "read as a profile with sections " << settings.Sections().size();
+        } catch (const EIniFileException &error) {
+            EXPECT_EQ(error.Message(), SafeFile::CannotRead(path, c.reason));
+        }
+    }
+    const QString missing = Dir.filePath(QStringLiteral("none/p.ini"));
+    const TIniFile settings(missing);
+    EXPECT_TRUE(settings.Sections().isEmpty());
+    EXPECT_TRUE(settings.Notes().isEmpty());
+}
+
+// Comments, blank lines and lines the program does not read stay where they
+// were; a write changes its own line only, new keys go after the section's
+// last key. Untouched lines keep their bytes, even bytes GBK cannot decode.
+TEST_F(IniFileTest, WhatTheProgramDoesNotReadIsKeptInPlace)
+{
+    const QString text = QStringLiteral("; 方案设置\r\n"
+                                        "stray=before any section\r\n"
+                                        "\r\n"
+                                        "[customer]\r\n"
+                                        "# 客户\r\n"
+                                        "CustomerName=张三\r\n"
+                                        "not a key line @@\r\n"
+                                        "customername=second copy\r\n"
+                                        "; 地址在下面\r\n"
+                                        "CustomerAddress = 上海 \r\n"
+                                        ";CustomerPhone=commented out\r\n"
+                                        "\r\n"
+                                        "\r\n"
+                                        "[notes]\r\n"
+                                        "; only a comment\r\n"
+                                        "\r\n"
+                                        "[project]\r\n"
+                                        "WiringPath=a.wir\r\n"
+                                        "[Customer]\r\n"
+                                        "ProjectName=一期\r\n"
+                                        "CustomerAddress=copy in a second block\r\n");
+    const auto bytes = [](const QString &t) {
+        return Gbk(t).replace("@@", "\xFF\xFF\x81"); // not GBK
+    };
+    const struct {
+        const char *name;
+        const char *section, *key, *value;
+        QString from, to; // the change to the file's text
+    } cases[] = {
+        {"rewrite a key", "CUSTOMER", "customeraddress", "北京",
+         QStringLiteral("CustomerAddress = 上海 \r\n"), QStringLiteral("CustomerAddress=北京\r\n")},
+        {"rewrite the first of two", "customer", "CUSTOMERNAME", "李四",
+         QStringLiteral("CustomerName=张三"), QStringLiteral("CustomerName=李四")},
+        {"rewrite a key of the second block", "customer", "ProjectName", "二期",
+         QStringLiteral("ProjectName=一期"), QStringLiteral("ProjectName=二期")},
+        {"new key after the last one", "customer", "DesignerName", "李工",
+         QStringLiteral("上海 \r\n"), QStringLiteral("上海 \r\nDesignerName=李工\r\n")},
+        {"new key below a comment", "notes", "Memo", "x", QStringLiteral("; only a comment\r\n"),
+         QStringLiteral("; only a comment\r\nMemo=x\r\n")},
+        {"new section", "guard", "GuardPath", "a.gua", QStringLiteral("second block\r\n"),
+         QStringLiteral("second block\r\n\r\n[guard]\r\nGuardPath=a.gua\r\n\r\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(bytes(text));
+        TIniFile settings(Path());
+        const QStringList kept = settings.KeptLines();
+        settings.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                             QString::fromUtf8(c.value));
+        QString expected = text;
+        ASSERT_EQ(expected.count(c.from), 1);
+        expected.replace(c.from, c.to);
+        EXPECT_EQ(Bytes(), bytes(expected));
+        const TIniFile again(Path());
+        EXPECT_EQ(again.ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.key)),
+                  QString::fromUtf8(c.value));
+        if (c.section != std::string("guard")) {
+            EXPECT_EQ(again.KeptLines(), kept);
+        }
+    }
+}
+
+// The first of two equal keys is the one read and written; a section named
+// twice reads as one; lines before the first section are no keys.
+TEST_F(IniFileTest, FirstOfTwoEqualKeysIsReadAndSectionsNamedTwiceReadAsOne)
+{
+    WriteGbk(QStringLiteral("Orphan=1\r\n[customer]\r\nCustomerName=张三\r\n"
+                            "CUSTOMERNAME=李四\r\n[project]\r\nx=1\r\n"
+                            "[Customer]\r\ncustomername=王五\r\nProjectName=一期\r\n"));
+    const TIniFile settings(Path());
+    EXPECT_EQ(settings.Sections(), QStringList({"customer", "project"}));
+    EXPECT_EQ(settings.Keys(QStringLiteral("customer")),
+              QStringList({"CustomerName", "ProjectName"}));
+    EXPECT_EQ(settings.ReadString(QStringLiteral("customer"), QStringLiteral("CustomerName")),
+              QStringLiteral("张三"));
+    EXPECT_EQ(settings.ReadString(QStringLiteral("Customer"), QStringLiteral("ProjectName")),
+              QStringLiteral("一期"));
+    EXPECT_EQ(settings.ReadString(QString(), QStringLiteral("Orphan")), QString());
+    EXPECT_EQ(settings.KeptLines(),
+              QStringList({"Orphan=1", "CUSTOMERNAME=李四", "customername=王五"}));
+}
+
+// A key read from a line such as '[k = "x]"' keeps its value through a
+// write: written plainly, "[k=x]" would read as a section.
+TEST_F(IniFileTest, KeysLikeHeadersStayKeys)
+{
+    const struct {
+        const char *name, *line, *value;
+    } cases[] = {
+        {"bracket at the end", "[k = \"x]\"", "x]"},
+        {"only a bracket", "[k=\"]\"", "]"},
+        {"like the escape marker", "[k=\"\\=\\\\=]\"", "\\=]"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteGbk(QStringLiteral("[a]\r\n") + QString::fromUtf8(c.line) + QStringLiteral("\r\n"));
+        TIniFile settings(Path());
+        ASSERT_EQ(settings.ReadString(QStringLiteral("a"), QStringLiteral("[k")),
+                  QString::fromUtf8(c.value));
+        settings.WriteString(QStringLiteral("a"), QStringLiteral("[k"), QString::fromUtf8(c.value));
+        const TIniFile again(Path());
+        EXPECT_EQ(again.Sections(), QStringList({"a"}));
+        EXPECT_EQ(again.ReadString(QStringLiteral("a"), QStringLiteral("[k")),
+                  QString::fromUtf8(c.value));
+    }
+}
+
+// A file from another editor is said once, when it is read; the program's
+// own file says nothing. Characters GBK cannot hold are named.
+TEST_F(IniFileTest, FileReadAsUtf8IsNotedOnce)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *unheld;
+    } cases[] = {
+        {"with a mark", "\xEF\xBB\xBF; 注释\n[customer]\nCustomerName=张三\n", nullptr},
+        {"without", "; 注释\r\n[customer]\r\nCustomerName=张三\r\n", nullptr},
+        {"with an emoji", "; 注释😀\n[customer]\nCustomerName=张三\n", "😀"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(c.bytes);
+        TIniFile settings(Path());
+        ASSERT_EQ(settings.Notes().size(), 1) << settings.Notes().join(u'|').toStdString();
+        const QString note = settings.Notes().front();
+        EXPECT_TRUE(note.contains(Path()) && note.contains(QStringLiteral("UTF-8")) &&
+                    note.contains(QStringLiteral("GBK")))
+            << note.toStdString();
+        EXPECT_EQ(note.contains(QStringLiteral("😀")), c.unheld != nullptr) << note.toStdString();
+        settings.WriteString(QStringLiteral("customer"), QStringLiteral("ProjectName"),
+                             QStringLiteral("一期"));
+        EXPECT_EQ(settings.Notes().size(), 1);
+        const TIniFile again(Path());
+        EXPECT_TRUE(again.Notes().isEmpty()) << again.Notes().join(u'|').toStdString();
+        EXPECT_TRUE(Bytes().startsWith(
+            Gbk(c.unheld ? QStringLiteral("; 注释?\r\n") : QStringLiteral("; 注释\r\n"))))
+            << "the comment kept, in GBK";
+    }
+    WriteGbk(QStringLiteral("[customer]\r\nCustomerName=张三\r\n"));
+    EXPECT_TRUE(TIniFile(Path()).Notes().isEmpty());
+}
+
+// A value reads back with at most 2047 characters: a longer one is cut, not
+// inside a character, and the designer learns which. The file keeps it whole
+// until the program writes that key.
+TEST_F(IniFileTest, OverlongValuesAreCutWhenReadWithANote)
+{
+    const QString longValue = QString(2000, QChar(u'长')) + QString(1000, QChar(u'x'));
+    const QString escaped = QStringLiteral("\"\\=") + QString(2040, QChar(u'a')) +
+                            QStringLiteral("\\n\\n\\n\\n\\n\\n\\n\\nbc\"");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString expected;
+        int notes;
+    } cases[] = {
+        {"3000 characters", Gbk(QStringLiteral("[customer]\r\nCustomerName=") + longValue),
+         longValue.left(2047), 1},
+        {"2047 characters",
+         Gbk(QStringLiteral("[customer]\r\nCustomerName=") + longValue.left(2047)),
+         longValue.left(2047), 0},
+        {"long once decoded", Gbk(QStringLiteral("[customer]\r\nCustomerName=") + escaped),
+         QString(2040, QChar(u'a')) + QString(7, QChar(u'\n')), 1},
+        {"pair across the cut",
+         (QStringLiteral("[customer]\nCustomerName=") + QString(2046, QChar(u'a')) +
+          QStringLiteral("😀z"))
+             .toUtf8(),
+         QString(2046, QChar(u'a')), 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(c.bytes);
+        TIniFile settings(Path());
+        EXPECT_EQ(settings.ReadString(QStringLiteral("customer"), QStringLiteral("CustomerName")),
+                  c.expected);
+        ASSERT_EQ(settings.Notes().size(), c.notes) << settings.Notes().join(u'|').toStdString();
+        if (c.notes) {
+            EXPECT_TRUE(settings.Notes().back().contains(QStringLiteral("[customer] CustomerName")))
+                << settings.Notes().back().toStdString();
+            EXPECT_TRUE(settings.Notes().back().contains(QStringLiteral("2047")));
+        }
+        if (!settings.ReadAsUtf8()) {
+            settings.WriteString(QStringLiteral("customer"), QStringLiteral("Other"),
+                                 QStringLiteral("1"));
+            EXPECT_TRUE(Bytes().startsWith(c.bytes)) << "kept whole in the file";
+        }
+    }
+}
+
+// Cut when read back, an overlong value would change without a word: the
+// write is refused, naming the key and the limit, and the file stays.
+TEST_F(IniFileTest, OverlongValuesAreRefused)
+{
+    TIniFile settings(Path());
+    settings.WriteString(QStringLiteral("customer"), QStringLiteral("ProjectComment"),
+                         QStringLiteral("短"));
+    const QByteArray before = Bytes();
+    for (const int size : {2048, 100000}) {
+        try {
+            settings.WriteString(QStringLiteral("customer"), QStringLiteral("ProjectComment"),
+                                 QString(size, QChar(u'长')));
+            ADD_FAILURE() << size << " characters written";
+        } catch (const EIniFileException &error) {
+            EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Unable to write to ") + Path()));
+            EXPECT_TRUE(error.Message().contains(QStringLiteral("ProjectComment")) &&
+                        error.Message().contains(QStringLiteral("2047")))
+                << error.what();
+        }
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_EQ(settings.ReadString(QStringLiteral("customer"), QStringLiteral("ProjectComment")),
+                  QStringLiteral("短"));
+    }
+}
+
+// A write that fails halfway (the file-size limit stands in for a full disk)
+// leaves the old file byte for byte, no temporary file, the profile in
+// memory as it was, and says why.
+TEST_F(IniFileTest, FailedWriteLeavesTheOldFileByteForByte)
+{
+    QString text = QStringLiteral("[customer]\r\nCustomerName=张三\r\n");
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("; 注释行 %1\r\n").arg(i);
+    WriteGbk(text);
+    const QByteArray before = Bytes();
+    constexpr rlim_t Limit = 1024;
+    ASSERT_GT(before.size(), qsizetype(2 * Limit));
+    const struct {
+        const char *name, *section, *key;
+    } cases[] = {
+        {"rewrite a key", "customer", "CustomerName"},
+        {"new key", "customer", "ProjectName"},
+        {"new section", "project", "WiringPath"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TIniFile settings(Path());
+        QString message;
+        {
+            rlimit old{};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = old;
+            small.rlim_cur = Limit;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            try {
+                settings.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                     QStringLiteral("李四"));
+            } catch (const EIniFileException &error) {
+                message = error.Message();
+            }
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+        EXPECT_EQ(message,
+                  QStringLiteral("Unable to write to %1\n%2").arg(Path(), SafeFile::Reason(EFBIG)));
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"p.ini"}));
+        EXPECT_EQ(
+            settings.ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.key)),
+            TIniFile(Path()).ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.key)));
+        EXPECT_EQ(settings.Sections(), QStringList({"customer"}));
+    }
+}
+
+// A caller that saves the settings together with the drawings learns
+// whether another program changed the file since it was read or written.
+TEST_F(IniFileTest, TellsWhetherAnotherProgramChangedTheFile)
+{
+    const QByteArray original =
+        Gbk(QStringLiteral("; 注释\r\n[customer]\r\nCustomerName=张三\r\n"));
+    const struct {
+        const char *name;
+        bool existed;
+        std::function<void(const QString &)> other;
+        bool changed;
+    } cases[] = {
+        {"nothing done", true, [](const QString &) {}, false},
+        {"the same bytes again", true,
+         [&original](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(original);
+         },
+         false},
+        {"a line added", true,
+         [](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("x=1\r\n");
+         },
+         true},
+        {"removed", true, [](const QString &path) { QFile::remove(path); }, true},
+        {"made where there was none", false,
+         [](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         true},
+        {"none still", false, [](const QString &) {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path());
+        if (c.existed)
+            WriteBytes(original);
+        TIniFile settings(Path());
+        c.other(Path());
+        EXPECT_EQ(settings.ChangedOnDisk(), c.changed);
+    }
+    // Its own writes, made here or by the caller, are no change.
+    QFile::remove(Path());
+    TIniFile settings(Path());
+    settings.WriteString(QStringLiteral("customer"), QStringLiteral("CustomerName"),
+                         QStringLiteral("梅"));
+    EXPECT_FALSE(settings.ChangedOnDisk());
+    const QByteArray bytes = settings.Encoded();
+    EXPECT_EQ(bytes, Bytes()) << "as WriteString wrote it";
+    WriteBytes(bytes + "x=1\r\n");
+    EXPECT_TRUE(settings.ChangedOnDisk());
+    settings.Written(bytes + "x=1\r\n");
+    EXPECT_FALSE(settings.ChangedOnDisk());
+}
+
+// Some runs of GBK characters are valid UTF-8 as well ("梅" is C3 B7, "÷"):
+// what the program writes must not read back as UTF-8.
+TEST_F(IniFileTest, GbkThatLooksLikeUtf8ReadsBackAsWritten)
+{
+    for (const QString &value : {QStringLiteral("梅"), QStringLiteral("毛毛"),
+                                 QStringLiteral("梅 Mei"), QStringLiteral("张三")}) {
+        SCOPED_TRACE(value.toStdString());
+        QFile::remove(Path());
+        TIniFile(Path()).WriteString(QStringLiteral("customer"), QStringLiteral("CustomerName"),
+                                     value);
+        TIniFile settings(Path());
+        EXPECT_FALSE(settings.ReadAsUtf8());
+        EXPECT_EQ(settings.ReadString(QStringLiteral("customer"), QStringLiteral("CustomerName")),
+                  value);
+        // The next write neither loses nor repeats what keeps it GBK.
+        const QStringList kept = settings.KeptLines();
+        settings.WriteString(QStringLiteral("customer"), QStringLiteral("CustomerName"), value);
+        EXPECT_EQ(TIniFile(Path()).KeptLines(), kept);
+        EXPECT_EQ(
+            TIniFile(Path()).ReadString(QStringLiteral("customer"), QStringLiteral("CustomerName")),
+            value);
     }
 }
 
