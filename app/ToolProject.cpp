@@ -63,12 +63,17 @@ QString TToolProject::TakeAppDir(QStringList &args)
 
 void TToolProject::ReadSettings(const QString &settingsFile)
 {
-    QFile file(settingsFile);
-    if (!QFileInfo(settingsFile).isFile() || !file.open(QIODevice::ReadOnly))
-        Fail(settingsFile, QStringLiteral("cannot read the settings file (%1)")
-                               .arg(QFileInfo::exists(settingsFile) ? file.errorString()
-                                                                    : QStringLiteral("missing")));
-    const TIniFile settings(settingsFile);
+    if (!QFileInfo(settingsFile).exists() && !QFileInfo(settingsFile).isSymLink())
+        Fail(settingsFile, QStringLiteral("cannot read the settings file (missing)"));
+    std::unique_ptr<TIniFile> read;
+    try {
+        read = std::make_unique<TIniFile>(settingsFile);
+    } catch (const EIniFileException &error) {
+        Fail(settingsFile, error.Message());
+    }
+    const TIniFile &settings = *read;
+    for (const QString &note : settings.Notes())
+        Warnings << note;
     Scheme = TSchemeFiles::ReadScheme(settings);
     // The floor plan lies in the data folder's background folder; any folder
     // part of the recorded name is ignored, as the program does.

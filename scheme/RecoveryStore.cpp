@@ -1,11 +1,12 @@
 #include "RecoveryStore.h"
 
+#include "SafeFile.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <stdexcept>
@@ -37,26 +38,37 @@ QString TRecoveryStore::FileOf(const QString &projectPath) const
 
 void TRecoveryStore::Save(const TRecoveredProject &project) const
 {
+    // Only the user may read what the projects hold.
     if (!QDir().mkpath(FFolder))
         throw std::runtime_error(
-            QStringLiteral("Cannot create folder \"%1\"").arg(FFolder).toStdString());
-    QSaveFile file(FileOf(project.ProjectPath));
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    QDataStream out(&file);
+            SafeFile::CannotWrite(FFolder, QStringLiteral("无法创建文件夹")).toStdString());
+    QFile::setPermissions(FFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
     out.writeRawData(Magic.constData(), int(Magic.size()));
     out << Version << QFileInfo(project.ProjectPath).absoluteFilePath() << project.SchemeName
         << project.Time.toMSecsSinceEpoch() << project.Fields << project.Wiring << project.Guard;
-    if (out.status() != QDataStream::Ok || !file.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write \"%1\": %2")
-                                     .arg(file.fileName(), file.errorString())
-                                     .toStdString());
+    // A link planted under the record's name is replaced, never written through.
+    QString problem;
+    const QString fileName = FileOf(project.ProjectPath);
+    if (out.status() != QDataStream::Ok ||
+        !SafeFile::Write(fileName, bytes, &problem, SafeFile::TLinks::Replace))
+        throw std::runtime_error(SafeFile::CannotWrite(fileName, problem).toStdString());
 }
 
 void TRecoveryStore::Remove(const QString &projectPath) const
 {
-    QFile::remove(FileOf(projectPath));
+    RemoveRecord(FileOf(projectPath));
+}
+
+void TRecoveryStore::RemoveRecord(const QString &recordFile) const
+{
+    // Only a record of this folder, whatever a record names.
+    const QFileInfo record(recordFile);
+    if (record.absolutePath() == QFileInfo(FFolder).absoluteFilePath() &&
+        record.fileName().endsWith(Extension))
+        QFile::remove(record.absoluteFilePath());
 }
 
 std::vector<TRecoveredProject> TRecoveryStore::List() const
@@ -65,10 +77,16 @@ std::vector<TRecoveredProject> TRecoveryStore::List() const
     const QDir folder(FFolder);
     for (const QFileInfo &info :
          folder.entryInfoList({QLatin1Char('*') + Extension}, QDir::Files)) {
-        QFile file(info.absoluteFilePath());
-        if (!file.open(QIODevice::ReadOnly))
+        // Only plain files of the folder: a link or a FIFO under a record's
+        // name is no record.
+        QString problem;
+        const std::optional<QByteArray> bytes =
+            info.isSymLink()
+                ? std::nullopt
+                : SafeFile::Read(info.absoluteFilePath(), SafeFile::RecoveryLimit, &problem);
+        if (!bytes)
             continue;
-        QDataStream in(&file);
+        QDataStream in(*bytes);
         in.setVersion(QDataStream::Qt_6_0);
         QByteArray magic(Magic.size(), '\0');
         quint32 version = 0;

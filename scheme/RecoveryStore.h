@@ -32,6 +32,8 @@ public:
     // Throws std::runtime_error when it cannot be written.
     void Save(const TRecoveredProject &project) const;
     void Remove(const QString &projectPath) const;
+    // Removes a record found by List, when it lies in this folder.
+    void RemoveRecord(const QString &recordFile) const;
     // Every recovery that reads, the newest first; others are left alone.
     std::vector<TRecoveredProject> List() const;
 

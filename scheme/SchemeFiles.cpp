@@ -90,6 +90,26 @@ TSchemeData TSchemeFiles::ReadScheme(const TIniFile &settings)
     return scheme;
 }
 
+bool TSchemeFiles::IsSchemeSettings(const QString &path)
+{
+    // Every scheme is NAME/NAME.ini; its settings name its drawing or the
+    // scheme itself.
+    const QFileInfo file(path);
+    const QString name = file.completeBaseName();
+    if (file.isSymLink() || !file.isFile() || file.suffix().compare(u"ini", Qt::CaseInsensitive) ||
+        file.absoluteDir().dirName() != name)
+        return false;
+    try {
+        const TIniFile settings(path);
+        const QString wiring =
+            settings.ReadString(ProjectSection, QStringLiteral("WiringPath")).replace(u'\\', u'/');
+        return wiring.section(u'/', -1) == name + QStringLiteral(".wir") ||
+               settings.ReadString(CustomerSection, QStringLiteral("ProjectName")) == name;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 QString TSchemeFiles::RecordedFloorPlan(const TIniFile &settings)
 {
     return settings.ReadString(CustomerSection, FloorPlanKey);

@@ -42,6 +42,9 @@ public:
     // The page-0 fields of a settings file, and the floor plan it names.
     static TSchemeData ReadScheme(const TIniFile &settings);
     static QString RecordedFloorPlan(const TIniFile &settings);
+    // The file is a scheme's settings file (NAME/NAME.ini naming its own
+    // drawing or scheme), not just any file a record or a link points at.
+    static bool IsSchemeSettings(const QString &path);
     // Writes the fields and the floor plan's file name; throws
     // EIniFileException when the file cannot be written.
     static void WriteScheme(TIniFile &settings, const TSchemeData &scheme,

@@ -378,7 +378,11 @@ void TNavBar::Rebuild()
         list->clear();
         for (TNavBarItem *item : group->FLinks) {
             auto *row = new QListWidgetItem(item->Caption, list);
-            row->setToolTip(item->Hint);
+            // A hint from the library is shown as written, never as markup.
+            row->setToolTip(item->Hint.isEmpty()
+                                ? QString()
+                                : QStringLiteral("<p style='white-space:pre'>") +
+                                      item->Hint.toHtmlEscaped() + QStringLiteral("</p>"));
             if (FImages) {
                 const QImage picture = FImages->Image(item->SmallImageIndex);
                 if (!picture.isNull())

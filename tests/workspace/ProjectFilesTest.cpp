@@ -109,9 +109,10 @@ TEST_F(ProjectFilesTest, CreateOnPage0WritesTheProjectAndShowsTheFloorPlan)
     CreateOnPage0(QStringLiteral("新方案"));
     const QString ini = ProjectFile("新方案");
     EXPECT_EQ(Window->ProjectPath(), ini);
-    EXPECT_EQ(
-        TreeOf(App + QStringLiteral("projects")),
-        QStringList({"新方案", "新方案/新方案.gua", "新方案/新方案.ini", "新方案/新方案.wir"}));
+    EXPECT_EQ(TreeOf(App + QStringLiteral("projects")),
+              QStringList({"新方案", "新方案/.新方案.ini.lock", "新方案/新方案.gua",
+                           "新方案/新方案.ini", "新方案/新方案.wir"}))
+        << "the open scheme's lock beside its files";
     EXPECT_TRUE(LoadsAsDiagram(ProjectFile("新方案", ".wir")));
     EXPECT_TRUE(LoadsAsDiagram(ProjectFile("新方案", ".gua")));
     EXPECT_FALSE(Window->Modified());
@@ -232,7 +233,7 @@ TEST_F(ProjectFilesTest, CreateDialogWritesTheSettingsAndLeavesTheProjectModifie
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
     const QString ini = ProjectFile("对话框");
     EXPECT_EQ(TreeOf(App + QStringLiteral("projects")),
-              QStringList({"对话框", "对话框/对话框.ini"}))
+              QStringList({"对话框", "对话框/.对话框.ini.lock", "对话框/对话框.ini"}))
         << "no diagram file yet";
     const TIniFile settings(ini);
     EXPECT_EQ(settings.Sections(), QStringList({"customer"}));
@@ -461,8 +462,12 @@ TEST_F(ProjectFilesTest, FailedSaveNamesTheFileAndKeepsTheChanges)
         ASSERT_TRUE(QFile::remove(blocked));
         ASSERT_TRUE(QDir().mkdir(blocked));
 
+        // The folder is a change on disk: the save asks first.
+        Dialogs.Answers.push_back(IUserDialogs::Yes);
         Window->ProjectPage().btnSaveFile()->click();
-        const auto &message = Dialogs.Only();
+        ASSERT_EQ(Dialogs.Messages.size(), 2u) << Dialogs.Texts().join(u" | ").toStdString();
+        EXPECT_TRUE(Dialogs.Messages[0].Question);
+        const auto &message = Dialogs.Messages[1];
         EXPECT_EQ(message.Icon, IUserDialogs::Error);
         EXPECT_TRUE(message.Text.contains(blocked)) << message.Text.toStdString();
         EXPECT_TRUE(Window->Modified());
@@ -481,8 +486,9 @@ TEST_F(ProjectFilesTest, FailedSaveNamesTheFileAndKeepsTheChanges)
         // Out of the way, the next save succeeds.
         QDir().rmdir(blocked);
         Dialogs.Clear();
+        Dialogs.Answers.push_back(IUserDialogs::Yes); // gone is a change too
         Window->ProjectPage().btnSaveFile()->click();
-        EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Texts().join(u" | ").toStdString();
+        EXPECT_TRUE(Dialogs.Only().Question) << Dialogs.Texts().join(u" | ").toStdString();
         EXPECT_FALSE(Window->Modified());
         EXPECT_EQ(Key(ini, "customer", "CustomerName"), QStringLiteral("新客户"));
         int objects = 0;
@@ -558,9 +564,10 @@ TEST_F(ProjectFilesTest, CloseKeepsTheProjectWhenTheSaveFails)
     const QString guard = ProjectFile("写不了", ".gua");
     QFile::remove(guard);
     QDir().mkdir(guard);
+    Dialogs.Answers.push_back(IUserDialogs::Yes); // save; then overwrite the change on disk
     CloseProject(IUserDialogs::Yes);
-    ASSERT_EQ(Dialogs.Messages.size(), 2u);
-    EXPECT_TRUE(Dialogs.Messages[1].Text.contains(guard));
+    ASSERT_EQ(Dialogs.Messages.size(), 3u);
+    EXPECT_TRUE(Dialogs.Messages[2].Text.contains(guard));
     EXPECT_TRUE(Window->ProjectOpen());
     EXPECT_TRUE(Window->Modified());
     EXPECT_EQ(Window->gcGuard()->Objects().Count(), 1) << "the drawing is not lost";
@@ -584,8 +591,9 @@ TEST_F(ProjectFilesTest, SaveAsCopiesTheSavedProjectIntoANewFolderAndOpensIt)
     ASSERT_EQ(Dialogs.Messages.size(), 1u) << Dialogs.Texts().join(u" | ").toStdString();
     EXPECT_EQ(Dialogs.Messages[0].Text, QStringLiteral("该文件尚未保存，你是否要保存该文件？"));
     const QString copy = App + QStringLiteral("D/new/new.ini");
-    EXPECT_EQ(TreeOf(App + QStringLiteral("D")),
-              QStringList({"new", "new/new.gua", "new/new.ini", "new/new.wir"}));
+    EXPECT_EQ(
+        TreeOf(App + QStringLiteral("D")),
+        QStringList({"new", "new/.new.ini.lock", "new/new.gua", "new/new.ini", "new/new.wir"}));
     EXPECT_TRUE(Window->ProjectOpen());
     EXPECT_FALSE(Window->Modified());
     EXPECT_FALSE(SaveEnabled());
@@ -830,8 +838,8 @@ TEST_F(ProjectFilesTest, FieldValuesComeBackAsTyped)
         {"quotes and backslashes", QStringLiteral("\"引号\"\n\\n 不是换行"),
          QStringLiteral("\"C:\\家\\\"")},
         {"blanks around", QStringLiteral("  前后空格  "), QStringLiteral("  前后  ")},
-        {"longer than 2047", QString(2100, QChar(u'备')) + QStringLiteral("\n尾"),
-         QString(2500, QChar(u'址'))},
+        {"as long as a value can be", QString(2045, QChar(u'备')) + QStringLiteral("\n尾"),
+         QString(2047, QChar(u'址'))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -848,6 +856,14 @@ TEST_F(ProjectFilesTest, FieldValuesComeBackAsTyped)
         CloseProject();
         Dialogs.Clear();
     }
+    // One character more is refused, naming the field, and nothing is written.
+    Open(ini);
+    const QByteArray before = ReadBytes(ini);
+    Window->ProjectPage().EdtCustomerAddress()->setText(QString(2048, QChar(u'址')));
+    Window->ProjectPage().btnSaveFile()->click();
+    EXPECT_TRUE(Dialogs.Only().Text.contains(u"客户地址")) << Dialogs.Only().Text.toStdString();
+    EXPECT_TRUE(Window->Modified());
+    EXPECT_EQ(ReadBytes(ini), before);
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 #include "WorkspaceTestSupport.h"
 
 #include "GraphControl.h"
+#include "HostileFiles.h"
 #include "RecoveryStore.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -155,13 +157,89 @@ TEST_F(RecoveryTest, OnlyUnsavedWorkIsKeptAndAProjectGoneIsTold)
 
     QFile::remove(Project);
     StartHere();
-    Dialogs.Answers.push_back(IUserDialogs::Yes);
+    Dialogs.Answers = {IUserDialogs::Yes, IUserDialogs::No}; // not saved elsewhere
     EXPECT_FALSE(Window->OfferRecovery());
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
     EXPECT_TRUE(Dialogs.Messages[1].Text.contains(Project))
         << Dialogs.Messages[1].Text.toStdString();
     EXPECT_FALSE(Window->ProjectOpen());
     EXPECT_TRUE(QFileInfo(Kept()).isFile());
+}
+
+TEST_F(RecoveryTest, ALinkOrFifoUnderARecordsNameIsNeverWrittenThroughNorRead)
+{
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    const QString victim = App + QStringLiteral("victim.txt");
+    WriteBytes(victim, "keep");
+    ASSERT_TRUE(QFile::link(victim, Kept()));
+    ASSERT_TRUE(HostileFiles::Plant(HostileFiles::TKind::Fifo,
+                                    Folder() + QStringLiteral("/fifo.recovery")));
+    ASSERT_TRUE(HostileFiles::Plant(HostileFiles::TKind::LinkToZero,
+                                    Folder() + QStringLiteral("/zero.recovery")));
+    Open(Project);
+    Edit();
+    ASSERT_TRUE(Window->KeepForRecovery());
+    EXPECT_EQ(ReadBytes(victim), "keep");
+    EXPECT_FALSE(QFileInfo(Kept()).isSymLink()) << "the link was replaced by the record";
+    const std::vector<TRecoveredProject> records = TRecoveryStore(Folder()).List();
+    ASSERT_EQ(records.size(), 1u) << "the FIFO and the link are no records, and nothing hung";
+    EXPECT_EQ(records[0].ProjectPath, QFileInfo(Project).absoluteFilePath());
+}
+
+TEST_F(RecoveryTest, ARecordNamingAnyFileIsRestoredOnlyIntoASchemeTheDesignerNames)
+{
+    // A record as a planted file would have it: any file as its project.
+    const QString victim = App + QStringLiteral("victim.ini");
+    WriteBytes(victim, "[customer]\r\nProjectName=other\r\n");
+    TRecoveredProject planted;
+    planted.ProjectPath = victim;
+    planted.SchemeName = QStringLiteral("<b>恶意</b>");
+    planted.Time = QDateTime::currentDateTime();
+    TGraphControl drawing;
+    planted.Wiring = planted.Guard = drawing.SaveToBytes();
+    TRecoveryStore(Folder()).Save(planted);
+    const QString record = TRecoveryStore(Folder()).FileOf(victim);
+
+    Dialogs.Answers = {IUserDialogs::Yes, IUserDialogs::No};
+    EXPECT_FALSE(Window->OfferRecovery());
+    ASSERT_EQ(Dialogs.Messages.size(), 2u);
+    EXPECT_TRUE(Dialogs.Messages[0].Text.contains(victim)) << "the question shows the path";
+    EXPECT_TRUE(Dialogs.Messages[1].Text.contains(u"不是 Varneth 方案"))
+        << Dialogs.Messages[1].Text.toStdString();
+    EXPECT_FALSE(Window->ProjectOpen());
+
+    Dialogs.Clear();
+    Dialogs.Answers = {IUserDialogs::Yes, IUserDialogs::Yes};
+    Dialogs.Files.push_back(App + QStringLiteral("projects/救回"));
+    ASSERT_TRUE(Window->OfferRecovery()) << Dialogs.Texts().join(u" | ").toStdString();
+    EXPECT_EQ(Window->ProjectPath(), ProjectFile(QStringLiteral("救回")));
+    EXPECT_EQ(Window->ProjectPage().EdtProjectName()->text(), QStringLiteral("救回"));
+    Window->ProjectPage().EdtBackgroundPath()->setText(Plan()); // the record named none
+    ASSERT_TRUE(Window->actFileSaveExecute()) << Dialogs.Texts().join(u" | ").toStdString();
+    EXPECT_EQ(ReadBytes(victim), "[customer]\r\nProjectName=other\r\n");
+    EXPECT_FALSE(QFileInfo::exists(App + QStringLiteral("victim.wir")));
+    EXPECT_TRUE(LoadsAsDiagram(ProjectFile(QStringLiteral("救回"), ".wir")));
+    EXPECT_FALSE(QFileInfo::exists(record)) << "restored and saved: gone";
+}
+
+TEST_F(RecoveryTest, ARestoredRecordGoesOnceSavedWhateverItsName)
+{
+    Open(Project);
+    Edit();
+    ASSERT_TRUE(Window->KeepForRecovery());
+    Crash();
+    const QString renamed = Folder() + QStringLiteral("/copied.recovery");
+    ASSERT_TRUE(QFile::rename(Kept(), renamed));
+
+    StartHere();
+    Dialogs.Answers.push_back(IUserDialogs::Yes);
+    ASSERT_TRUE(Window->OfferRecovery());
+    ASSERT_TRUE(Window->actFileSaveExecute());
+    EXPECT_FALSE(QFileInfo::exists(renamed));
+    CloseProject();
+    Dialogs.Clear();
+    EXPECT_FALSE(Window->OfferRecovery());
+    EXPECT_TRUE(Dialogs.Messages.empty()) << "not offered again";
 }
 
 TEST_F(RecoveryTest, AProgramKilledWhileEditingGetsItsWorkBack)

@@ -315,6 +315,9 @@ private:
     // The project's recovery is no longer needed (saved, or closed).
     void DiscardRecovery();
     bool RestoreRecovery(const TRecoveredProject &project);
+    // Where a recovered project is restored: its own scheme, or a new one
+    // the designer names; empty when it is not restored.
+    QString RecoveryTarget(const TRecoveredProject &project);
 
     // --- Editing ---
     void DropSymbol(TGraphControl *graph, const QPoint &dropPoint);

@@ -133,7 +133,23 @@ void TFrmMain::actFileOpenExecute()
 
 bool TFrmMain::OpenProjectFile(const QString &fileName, TDrawings drawings)
 {
-    auto settings = std::make_unique<TIniFile>(fileName);
+    // A scheme open in another program is not opened again: the later save
+    // would throw away the other's changes.
+    QString lockProblem;
+    auto lock = FProject.TakeLockFor(fileName, &lockProblem);
+    if (!lockProblem.isEmpty()) {
+        Tell(lockProblem, IUserDialogs::Warning);
+        return false;
+    }
+    std::unique_ptr<TIniFile> settings;
+    try {
+        settings = std::make_unique<TIniFile>(fileName);
+    } catch (const std::exception &error) {
+        Tell(QStringLiteral("无法打开方案 %1：\n%2")
+                 .arg(fileName, QString::fromStdString(error.what())),
+             IUserDialogs::Error);
+        return false;
+    }
     const QString recorded = TSchemeFiles::RecordedFloorPlan(*settings);
     QString floorPlan = FFiles.FloorPlanOf(recorded);
     QString reading; // the file being read, named when it fails
@@ -178,24 +194,37 @@ bool TFrmMain::OpenProjectFile(const QString &fileName, TDrawings drawings)
     // compares with.
     ShowFloorPlan(FWiring, picture, floorPlan);
     ShowFloorPlan(FGuard, TPicture(), QString());
-    FProject.Choose(std::move(settings));
+    const QStringList notes = settings->Notes();
+    FProject.Choose(std::move(settings), std::move(lock));
     ShowProjectFields(floorPlan);
     SetProjectOpen(true);
     ClearHistories();
     SetModified(false);
     if (!floorPlanProblem.isEmpty())
         Tell(floorPlanProblem, IUserDialogs::Warning);
+    if (!notes.isEmpty())
+        Tell(notes.join(u'\n'), IUserDialogs::Information);
     return true;
 }
 
 bool TFrmMain::TextsFit(const TLabelledTexts &fields)
 {
     TCodePage936 codePage;
-    for (const auto &[label, text] : fields)
+    for (const auto &[label, text] : fields) {
         if (const QString unheld = codePage.Unheld(text); !unheld.isEmpty()) {
             Tell(TCodePage936::Message(label, unheld), IUserDialogs::Warning);
             return false;
         }
+        // The settings file gives back no more; refused here, never cut.
+        if (text.size() > TIniFile::MaxValueLength) {
+            Tell(QStringLiteral("“%1”的内容有 %2 个字符，超过了上限 %3 个字符，请缩短后再试。")
+                     .arg(label)
+                     .arg(text.size())
+                     .arg(TIniFile::MaxValueLength),
+                 IUserDialogs::Warning);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -287,9 +316,20 @@ bool TFrmMain::actFileSaveExecute()
             return false;
         ShowFloorPlan(FWiring, picture, floorPlan);
     }
+    if (const QStringList changed = FProject.ChangedOnDisk();
+        !changed.isEmpty() &&
+        FDialogs->Ask(this,
+                      QStringLiteral("方案打开以后，下列文件已被其他程序修改：\n%1\n"
+                                     "保存会覆盖这些修改。是否仍要保存？")
+                          .arg(changed.join(u'\n')),
+                      IUserDialogs::Warning, IUserDialogs::No) != IUserDialogs::Yes)
+        return false;
+    QString problem;
     try {
         TIniFile &settings = *FProject.Settings();
         const QString &path = FProject.Path();
+        // The settings go to disk with the drawings, as one unit.
+        const TIniFile::TDeferredWrites unit(settings);
         settings.WriteString(TSchemeFiles::ProjectSection, QStringLiteral("WiringPath"),
                              TSchemeFiles::ChangeFileExt(path, QStringLiteral(".wir")));
         settings.WriteString(TSchemeFiles::ProjectSection, QStringLiteral("GuardPath"),
@@ -298,16 +338,18 @@ bool TFrmMain::actFileSaveExecute()
         // it: the settings file may name another one, or none at all in a
         // project just made.
         TSchemeFiles::WriteScheme(settings, FProjectPage->Scheme(), floorPlanName);
-        FWiring->SaveToFile(TSchemeFiles::ChangeFileExt(path, QStringLiteral(".wir")));
-        FGuard->SaveToFile(TSchemeFiles::ChangeFileExt(path, QStringLiteral(".gua")));
+        problem = FProject.SaveFiles(FWiring->SaveToBytes(), FGuard->SaveToBytes());
     } catch (const std::exception &error) {
-        // Every file is written whole or not at all; the message names the
-        // one that failed, and the project stays modified.
-        Tell(QStringLiteral("保存失败，方案没有完整保存：\n%1")
-                 .arg(QString::fromStdString(error.what())),
-             IUserDialogs::Error);
+        problem = QString::fromStdString(error.what());
+    }
+    if (!problem.isEmpty()) {
+        // Nothing is replaced unless all three files were written; the
+        // message names the one that failed, and the project stays modified.
+        Tell(QStringLiteral("保存失败，方案没有保存：\n%1").arg(problem), IUserDialogs::Error);
         return false;
     }
+    FWiring->SetGraphModified(false);
+    FGuard->SetGraphModified(false);
     SetModified(false);
     DiscardRecovery();
     return true;

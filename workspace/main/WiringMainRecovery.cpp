@@ -7,8 +7,10 @@
 #include "GraphControl.h"
 #include "ProjectPage.h"
 #include "RecoveryStore.h"
+#include "SchemeFiles.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -81,9 +83,11 @@ bool TFrmMain::OfferRecovery()
     for (const TRecoveredProject &project : FProject.Recovery().List()) {
         const QString question =
             QStringLiteral("方案“%1”有未保存的修改（自动保存于 %2），程序上次没有正常退出。\n"
+                           "方案文件：%3\n"
                            "是否恢复这些修改？")
                 .arg(project.SchemeName,
-                     project.Time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+                     project.Time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                     project.ProjectPath);
         if (FDialogs->Ask(this, question, IUserDialogs::Question, IUserDialogs::Yes) !=
             IUserDialogs::Yes)
             continue; // kept until that project is next saved
@@ -94,14 +98,45 @@ bool TFrmMain::OfferRecovery()
     return false;
 }
 
+QString TFrmMain::RecoveryTarget(const TRecoveredProject &project)
+{
+    if (TSchemeFiles::IsSchemeSettings(project.ProjectPath))
+        return project.ProjectPath;
+    // A record may name any file; only a scheme is written over, else the
+    // designer chooses where the recovered work goes.
+    const QString question =
+        QFileInfo::exists(project.ProjectPath)
+            ? QStringLiteral("恢复记录中的 %1 不是 Varneth 方案，不能在那里恢复。\n")
+            : QStringLiteral("方案文件 %1 已不存在。\n");
+    if (FDialogs->Ask(this,
+                      question.arg(project.ProjectPath) +
+                          QStringLiteral("是否把恢复的修改另存为新方案？"),
+                      IUserDialogs::Question, IUserDialogs::Yes) != IUserDialogs::Yes)
+        return QString();
+    const QString chosen = FDialogs->SaveFile(this, QString(), FFiles.ProjectsFolder());
+    if (chosen.isEmpty())
+        return QString();
+    const QString folder = QDir::cleanPath(chosen);
+    const QString name = QFileInfo(folder).fileName();
+    const QString path = folder + u'/' + name + QStringLiteral(".ini");
+    if (const QString problem = TSchemeFiles::SchemeNameProblem(name); !problem.isEmpty()) {
+        Tell(problem);
+        return QString();
+    }
+    if (QFileInfo::exists(path)) {
+        Tell(QStringLiteral("该方案已经存在，请使用不同的方案名称！"));
+        return QString();
+    }
+    QDir().mkpath(folder);
+    TIniFile settings(path);
+    settings.WriteString(TSchemeFiles::CustomerSection, QStringLiteral("ProjectName"), name);
+    return path;
+}
+
 bool TFrmMain::RestoreRecovery(const TRecoveredProject &project)
 {
-    if (!QFileInfo(project.ProjectPath).isFile()) {
-        Tell(QStringLiteral("方案文件 %1 已不存在，无法恢复。").arg(project.ProjectPath),
-             IUserDialogs::Warning);
-        return false;
-    }
-    if (!OpenProjectFile(project.ProjectPath, TDrawings::Empty))
+    const QString target = RecoveryTarget(project);
+    if (target.isEmpty() || !OpenProjectFile(target, TDrawings::Empty))
         return false;
     try {
         FWiring->LoadFromBytes(project.Wiring);
@@ -112,6 +147,10 @@ bool TFrmMain::RestoreRecovery(const TRecoveredProject &project)
         throw;
     }
     FProjectPage->SetTexts(project.Fields);
+    if (target != project.ProjectPath)
+        FProjectPage->EdtProjectName()->setText(FProject.SchemeName());
+    // The record goes once the restored work is saved.
+    FProject.SetRestoredFrom(project.FileName);
     ClearHistories();
     MarkUnrecordedChange();
     return true;

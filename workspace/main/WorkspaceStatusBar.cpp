@@ -9,6 +9,8 @@ TWorkspaceStatusBar::TWorkspaceStatusBar(QWidget *parent)
     FScheme->setObjectName(QStringLiteral("StatusScheme"));
     FModified->setObjectName(QStringLiteral("StatusModified"));
     FZoom->setObjectName(QStringLiteral("StatusZoom"));
+    // The scheme's name is the designer's text, shown as typed.
+    FScheme->setTextFormat(Qt::PlainText);
     // Wide enough for "缩放：1000%", so the bar does not jump while zooming.
     FZoom->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("缩放：1000%")) + 8);
     addPermanentWidget(FScheme);

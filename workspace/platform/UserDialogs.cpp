@@ -129,6 +129,8 @@ QString IUserDialogs::PictureFilter()
 void TDesktopDialogs::Tell(QWidget *parent, const QString &text, TIcon icon)
 {
     QMessageBox box(BoxIcon(icon), ApplicationTitle(), text, QMessageBox::Ok, parent);
+    // Messages carry names from files and fields: shown as typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -137,6 +139,7 @@ IUserDialogs::TButton TDesktopDialogs::Ask(QWidget *parent, const QString &text,
 {
     QMessageBox box(BoxIcon(icon), ApplicationTitle(), text, QMessageBox::Yes | QMessageBox::No,
                     parent);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton == Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? Yes : No;
 }
