@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSet>
 #include <QTest>
@@ -256,3 +257,31 @@ TEST_F(DesktopConventionsTest, TheWindowFitsASmallScreenOnEveryPage)
         EXPECT_LE(least.height(), 384) << page;
     }
 }
+
+namespace {
+
+// Names in messages come from files and fields: "<b>x</b>" is shown as typed.
+TEST(MessageBoxTest, TextFromFilesAndFieldsIsShownAsTyped)
+{
+    TDesktopDialogs dialogs;
+    const QString text = QStringLiteral("方案“<b>恶意</b><img src=x>”");
+    for (const bool question : {false, true}) {
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            format = box->textFormat();
+            shown = box->text();
+            box->done(QMessageBox::No);
+        });
+        if (question)
+            dialogs.Ask(nullptr, text, IUserDialogs::Question, IUserDialogs::No);
+        else
+            dialogs.Tell(nullptr, text, IUserDialogs::Warning);
+        EXPECT_EQ(format, Qt::PlainText) << (question ? "question" : "message");
+        EXPECT_EQ(shown, text);
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "GraphObject.h"
 #include "IniFile.h"
 #include "ProjectPage.h"
+#include "SafeFile.h"
 #include "TextCodePage.h"
 #include "WiringCustomer.h"
 
@@ -381,10 +382,13 @@ bool TFrmMain::CopyProjectFile(const QString &from, const QString &to)
 {
     if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
         return true;
-    QFile::remove(to);
-    if (QFile::copy(from, to))
+    // Read whole and written whole: a failed copy leaves no half file.
+    QString problem;
+    const std::optional<QByteArray> bytes = SafeFile::Read(from, SafeFile::DrawingLimit, &problem);
+    if (bytes && SafeFile::Write(to, *bytes, &problem))
         return true;
-    Tell(QStringLiteral("另存为失败：无法将 %1 复制到 %2。").arg(from, to), IUserDialogs::Error);
+    Tell(QStringLiteral("另存为失败：无法将 %1 复制到 %2：%3。").arg(from, to, problem),
+         IUserDialogs::Error);
     return false;
 }
 
