@@ -101,7 +101,7 @@ int Resave(const QStringList &args)
 }
 
 // export DIAGRAM OUT [--background PICTURE] [--zoom PERCENT]: the drawing
-// as a picture file (.emf, .wmf, .svg or .png by OUT's extension), framed as
+// as a picture file (.emf, .wmf, .svg, .png or .pdf by OUT's extension), framed as
 // the metafile export frames it; a PNG at the zoom given (default 100).
 int Export(const QStringList &args)
 {
@@ -127,35 +127,11 @@ int Export(const QStringList &args)
     if (!background.isEmpty())
         graph.Background().LoadFromFile(background);
     const QString out = rest[1];
-    const QString extension = QFileInfo(out).suffix().toLower();
-    const TRect frame = graph.MetafileFrame();
-    const QSize size(std::max(frame.Width(), 1), std::max(frame.Height(), 1));
-    if (extension == u"emf" || extension == u"wmf") {
-        graph.SaveAsMetafile(out);
-    } else if (extension == u"svg") {
-        QByteArray bytes;
-        {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QSvgGenerator svg;
-            svg.setOutputDevice(&buffer);
-            svg.setSize(size);
-            svg.setViewBox(QRect(QPoint(0, 0), size));
-            svg.setResolution(96);
-            QPainter canvas(&svg);
-            graph.DrawDiagram(canvas, frame);
-        }
-        QString problem;
-        if (!SafeFile::Write(out, bytes, &problem)) {
-            Err() << SafeFile::CannotWrite(out, problem) << '\n';
-            return 1;
-        }
-    } else if (extension == u"png") {
-        GraphExport::SavePng(graph, zoom, out);
-    } else {
-        Err() << "Unknown picture file extension (." << extension << ")\n";
+    if (!GraphExport::IsExportType(QFileInfo(out).suffix())) {
+        Err() << "Unknown picture file extension (." << QFileInfo(out).suffix() << ")\n";
         return 1;
     }
+    GraphExport::Save(graph, out, zoom);
     return 0;
 }
 
@@ -198,7 +174,7 @@ void Usage()
              "  dump FILE          print a diagram file's objects as JSON lines\n"
              "  resave IN OUT      load a diagram file and save it again\n"
              "  export DIAGRAM OUT [--background PICTURE] [--zoom PERCENT]\n"
-             "                     write the drawing as .emf, .wmf, .svg or .png\n"
+             "                     write the drawing as .emf, .wmf, .svg, .png or .pdf\n"
              "  library [APPDIR]   list the symbol library and check it\n"
              "  bom PROJECT.ini [--appdir DIR] [--csv FILE | --xlsx FILE]\n"
              "                     the configuration list of a project\n"

@@ -5,7 +5,12 @@
 #include "PngEncoder.h"
 #include "SafeFile.h"
 
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 #include <cmath>
 #include <future>
 
@@ -14,6 +19,20 @@ namespace GraphExport {
 namespace {
 
 constexpr int BandRows = 256;
+// Drawings are laid out at a fixed 96 dpi.
+constexpr int PixelsPerInch = 96;
+
+void Write(const QString &fileName, const QByteArray &bytes)
+{
+    QString problem;
+    if (!SafeFile::Write(fileName, bytes, &problem))
+        throw EStreamError(SafeFile::CannotWrite(fileName, problem));
+}
+
+QSize FrameSize(const TRect &frame)
+{
+    return QSize(std::max(frame.Width(), 1), std::max(frame.Height(), 1));
+}
 
 } // namespace
 
@@ -50,9 +69,73 @@ void SavePng(TGraphControl &graph, int zoom, const QString &fileName)
     }
     encoding.get();
     const QByteArray png = encoder.Finish();
-    QString problem;
-    if (!SafeFile::Write(fileName, png, &problem))
-        throw EStreamError(SafeFile::CannotWrite(fileName, problem));
+    Write(fileName, png);
+}
+
+void SaveSvg(TGraphControl &graph, const QString &fileName)
+{
+    const TRect frame = graph.MetafileFrame();
+    const QSize size = FrameSize(frame);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setResolution(PixelsPerInch);
+        QPainter canvas(&svg);
+        graph.DrawDiagram(canvas, frame);
+    }
+    Write(fileName, bytes);
+}
+
+void SavePdf(TGraphControl &graph, const QString &fileName)
+{
+    const TRect frame = graph.MetafileFrame();
+    const QSize size = FrameSize(frame);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setCreator(QStringLiteral("Varneth电气线路设计系统"));
+        pdf.setTitle(QFileInfo(fileName).completeBaseName());
+        pdf.setResolution(PixelsPerInch);
+        // One page the size of the drawing, without margins.
+        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(size) * 72.0 / PixelsPerInch,
+                                                QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter canvas(&pdf);
+        graph.DrawDiagram(canvas, frame);
+    }
+    Write(fileName, bytes);
+}
+
+bool IsExportType(const QString &extension)
+{
+    static const QStringList types = {QStringLiteral("emf"), QStringLiteral("wmf"),
+                                      QStringLiteral("svg"), QStringLiteral("png"),
+                                      QStringLiteral("pdf")};
+    return types.contains(extension.toLower());
+}
+
+void Save(TGraphControl &graph, const QString &fileName, int zoom)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    if (extension == u"emf" || extension == u"wmf")
+        graph.SaveAsMetafile(fileName);
+    else if (extension == u"svg")
+        SaveSvg(graph, fileName);
+    else if (extension == u"png")
+        SavePng(graph, zoom, fileName);
+    else if (extension == u"pdf")
+        SavePdf(graph, fileName);
+    else
+        throw EStreamError(
+            QStringLiteral("不能导出为“.%1”文件：可以导出 EMF、WMF、SVG、PNG 和 PDF。")
+                .arg(extension));
 }
 
 } // namespace GraphExport

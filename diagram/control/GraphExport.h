@@ -16,4 +16,14 @@ namespace GraphExport {
 // be written.
 void SavePng(TGraphControl &graph, int zoom, const QString &fileName);
 
+// The drawing as a vector picture: SVG at 96 pixels per inch, or a PDF page
+// of the frame's size. Throws EStreamError when the file cannot be written.
+void SaveSvg(TGraphControl &graph, const QString &fileName);
+void SavePdf(TGraphControl &graph, const QString &fileName);
+
+// The types a drawing is exported as, by extension: emf, wmf, svg, png, pdf.
+bool IsExportType(const QString &extension);
+// Writes the type the file name's extension names (PNG at the zoom given).
+void Save(TGraphControl &graph, const QString &fileName, int zoom = 100);
+
 } // namespace GraphExport

@@ -140,15 +140,41 @@ TEST_F(ReportCommandsTest, ExportsTheDrawingByTheNamesExtensionAndTheReportAsPdf
 
     Window->PageControl()->setCurrentIndex(2);
     Window->gcGuard()->InsertNode(TRect(0, 0, 60, 30));
-    const QString wmf = Dir.path() + QStringLiteral("/guard.WMF");
-    const QString bmp = Dir.path() + QStringLiteral("/guard.bmp");
-    const QString bare = Dir.path() + QStringLiteral("/guard");
-    Dialogs.Files = {wmf, bmp, bare};
-    for (int i = 0; i < 3; ++i)
+    // What each file holds matches its name; a name of another type gets ".emf".
+    const struct {
+        const char *chosen;
+        const char *written;
+        qsizetype at;
+        QByteArray magic;
+    } cases[] = {
+        {"guard.WMF", "guard.WMF", 0, "\xD7\xCD\xC6\x9A"}, // a placeable Windows metafile
+        {"guard.emf", "guard.emf", 40, " EMF"},
+        {"guard.png", "guard.png", 0, "\x89PNG"},
+        {"guard.svg", "guard.svg", -1, "<svg"},
+        {"guard.pdf", "guard.pdf", 0, "%PDF"},
+        {"guard.bmp", "guard.bmp.emf", 40, " EMF"},
+        {"guard", "guard.emf", 40, " EMF"},
+    };
+    for (const auto &c : cases) {
+        Dialogs.FileFilters.clear();
+        Dialogs.Files = {Dir.path() + u'/' + QLatin1String(c.chosen)};
         Act("actFileExport")->trigger();
-    EXPECT_TRUE(ReadBytes(wmf).startsWith("\xD7\xCD\xC6\x9A")) << "a placeable Windows metafile";
-    EXPECT_EQ(ReadBytes(bmp).mid(40, 4), QByteArray(" EMF")) << "an enhanced metafile";
-    EXPECT_EQ(ReadBytes(bare + QStringLiteral(".emf")).mid(40, 4), QByteArray(" EMF"));
+        const QByteArray bytes = ReadBytes(Dir.path() + u'/' + QLatin1String(c.written));
+        EXPECT_TRUE(c.at < 0 ? bytes.contains(c.magic) : bytes.mid(c.at, c.magic.size()) == c.magic)
+            << c.chosen;
+        ASSERT_EQ(Dialogs.FileFilters.size(), 1);
+        for (const char *type : {"*.emf", "*.wmf", "*.svg", "*.png", "*.pdf"})
+            EXPECT_TRUE(Dialogs.FileFilters[0].contains(QLatin1String(type))) << type;
+        EXPECT_TRUE(Dialogs.FileFilters[0].startsWith(u"Enhanced Metafiles (*.emf)"));
+    }
+    EXPECT_EQ(Dialogs.SaveStarts.value(0), App + QStringLiteral("projects/report/report"))
+        << "the first export starts in the project's folder";
+
+    // The dialogs start in the folder saved into last, suggesting the scheme's name.
+    Dialogs.SaveStarts.clear();
+    Dialogs.Files = {Dir.path() + QStringLiteral("/x.emf")};
+    Act("actFileExport")->trigger();
+    EXPECT_EQ(Dialogs.SaveStarts.last(), Dir.path() + u'/' + Window->Project().SchemeName());
 
     const QString pdf = Dir.path() + QStringLiteral("/report");
     Dialogs.Files = {pdf};

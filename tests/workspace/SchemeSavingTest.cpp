@@ -56,13 +56,23 @@ TEST_F(SchemeSavingTest, OfferedInTheFileAndBackgroundMenusWhileTheDistributionB
     QMenu *file = Window->menuBar()->actions()[0]->menu();
     EXPECT_EQ(file->title(), QStringLiteral("文件"));
     EXPECT_TRUE(file->actions().contains(command));
+    // The menus keep their shape: the command is disabled, never hidden.
+    const auto shown = [file] {
+        QStringList items;
+        for (QAction *item : file->actions())
+            if (item->isVisible())
+                items << item->text();
+        return items;
+    };
+    const QStringList shape = shown();
     const struct {
         int page;
-        bool visible;
+        bool enabled;
     } steps[] = {{2, true}, {3, true}, {1, false}, {0, false}, {2, true}};
     for (const auto &step : steps) {
         Window->PageControl()->setCurrentIndex(step.page);
-        EXPECT_EQ(command->isVisible(), step.visible) << "page " << step.page;
+        EXPECT_EQ(command->isEnabled(), step.enabled) << "page " << step.page;
+        EXPECT_EQ(shown(), shape) << "page " << step.page;
     }
 }
 

@@ -57,6 +57,7 @@ public:
     std::deque<QString> Files;    // open and save dialogs
     std::deque<QString> Pictures; // picture dialogs
     QStringList FileFilters;
+    QStringList SaveStarts;
     QStringList PictureStarts;
     // Colour dialogs: the colour chosen, or none for a cancel; and the
     // colour each dialog started with.
@@ -89,9 +90,10 @@ public:
         FileFilters << filter;
         return NextFile("open");
     }
-    QString SaveFile(QWidget *, const QString &filter, const QString &) override
+    QString SaveFile(QWidget *, const QString &filter, const QString &start) override
     {
         FileFilters << filter;
+        SaveStarts << start;
         return NextFile("save");
     }
     QString OpenPicture(QWidget *, const QString &start) override

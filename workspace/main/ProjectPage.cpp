@@ -70,14 +70,12 @@ TProjectPage::TProjectPage(QWidget *parent) : QWidget(parent)
     buttons->addWidget(button(FSaveFile, QStringLiteral("保存文件"), "btnSaveFile"));
     buttons->addWidget(button(FCloseFile, QStringLiteral("关闭文件"), "btnCloseFile"));
     buttons->addStretch();
-    // Enter presses "创建文件", Esc "关闭文件", while the page has the focus.
+    // Enter presses "创建文件" while the page has the focus. Esc closes
+    // nothing: a key that slips must not close the designer's scheme.
     FCreateFile->setDefault(true);
     auto *enter = new QShortcut(QKeySequence(Qt::Key_Return), this, nullptr, nullptr,
                                 Qt::WidgetWithChildrenShortcut);
     connect(enter, &QShortcut::activated, FCreateFile, &QPushButton::animateClick);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr,
-                                 Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, FCloseFile, &QPushButton::animateClick);
 
     auto *layout = new QVBoxLayout(this);
     auto *boxLayout = new QVBoxLayout(box);

@@ -215,7 +215,7 @@ void TFrmMain::PageShown(int index)
     }
     // The details describe a symbol of the page just left.
     CloseHint();
-    Action(QStringLiteral("actSaveAsProject"))->setVisible(FActiveGraph == FGuard);
+    EnableSaveAsScheme();
     UpdateStatus();
     UpdateUndoActions();
     if (index == 3)
@@ -289,11 +289,18 @@ void TFrmMain::Tell(const QString &text, IUserDialogs::TIcon icon)
 
 // --- Working state ---
 
+void TFrmMain::EnableSaveAsScheme()
+{
+    Action(QStringLiteral("actSaveAsProject"))
+        ->setEnabled(ProjectOpen() && FActiveGraph && FActiveGraph == FGuard);
+}
+
 void TFrmMain::SetProjectOpen(bool value)
 {
     FProject.SetOpen(value);
     FProjectPage->EnableForProject(value);
     FCommands.EnableForProject(value);
+    EnableSaveAsScheme();
     for (int page = 1; page <= 4; ++page)
         FPages->widget(page)->setEnabled(value);
     UpdateStatus();
@@ -327,7 +334,7 @@ void TFrmMain::ResetProject()
     // Commands act on the drawing shown, if any, and never on none while a
     // drawing page is on screen.
     FActiveGraph = GraphOfShownPage();
-    Action(QStringLiteral("actSaveAsProject"))->setVisible(FActiveGraph == FGuard);
+    EnableSaveAsScheme();
     CloseHint();
     FProject.Forget();
     FConfigPage->Clear();

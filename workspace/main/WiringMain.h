@@ -315,6 +315,13 @@ private:
     // The project's recovery is no longer needed (saved, or closed).
     void DiscardRecovery();
     bool RestoreRecovery(const TRecoveredProject &project);
+    // Where an export's save dialog starts: the folder saved into last, else
+    // the project's folder, else the user's documents; the scheme's name
+    // with the extension given is suggested.
+    QString SaveStart(const QString &extension) const;
+    // "保存为推荐方案" stays in its menus, enabled on the distribution-box page.
+    void EnableSaveAsScheme();
+    void RememberSaveFolder(const QString &fileName);
     // Where a recovered project is restored: its own scheme, or a new one
     // the designer names; empty when it is not restored.
     QString RecoveryTarget(const TRecoveredProject &project);
@@ -357,6 +364,7 @@ private:
     std::unique_ptr<IUserDialogs> FOwnDialogs;
     IUserDialogs *FDialogs;
     TDesignProject FProject;
+    QString FLastSaveFolder;
     TWorkspaceCommands FCommands;
 
     QTabWidget *FPages = nullptr;

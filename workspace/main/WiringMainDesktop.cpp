@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -34,6 +35,10 @@ void TFrmMain::SetUpDesktop()
     setStatusBar(FStatusBar);
     for (TGraphControl *graph : {FWiring, FGuard})
         WorkspaceGraph(graph)->OnZoomChange = [this](TGraphControl *) { UpdateStatus(); };
+    for (TGraphControl *graph : {FWiring, FGuard})
+        WorkspaceGraph(graph)->OnEditKey = [this](const QString &command) {
+            Action(command)->trigger();
+        };
     // Connected after the zoom commands themselves, so the new zoom is shown.
     for (const char *name : {"actDisplayZoonIn", "actDisplayZoomOut", "actDisplayZoom"})
         connect(Action(QLatin1String(name)), &QAction::triggered, this, [this] {
@@ -56,6 +61,16 @@ void TFrmMain::UpdateStatus()
             name = FProject.SchemeName();
     }
     FStatusBar->ShowScheme(name, ProjectOpen() && Modified());
+    // The title names the scheme and marks unsaved changes, as desktop programs do.
+    const QString program = IUserDialogs::ApplicationTitle() + QStringLiteral(" V1.0");
+    setWindowTitle(name.isEmpty() ? program : name + QStringLiteral("[*] — ") + program);
+    setWindowModified(ProjectOpen() && Modified());
+    // The grid's tick shows the grid of the drawing the commands act on.
+    if (FActiveGraph) {
+        QAction *grid = Action(QStringLiteral("actDisplayGrid"));
+        const QSignalBlocker quiet(grid);
+        grid->setChecked(FActiveGraph->ShowGrid());
+    }
     FStatusBar->ShowZoom(ProjectOpen() && FActiveGraph ? FActiveGraph->Zoom() : 0);
 }
 

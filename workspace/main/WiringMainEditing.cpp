@@ -10,6 +10,7 @@
 #include "NavBar.h"
 #include "NodePictureTurning.h"
 #include "RectangularNode.h"
+#include "WorkspaceGraph.h"
 #include "iconstore.h"
 
 #include <QAction>
@@ -351,7 +352,7 @@ void TFrmMain::ConnectEditingCommands()
     on(
         "actEditPaste",
         [this](TGraphControl *g) {
-            g->PasteFromClipboard();
+            static_cast<TWorkspaceGraph *>(g)->PasteInView();
             SetModified(true);
         },
         objects);

@@ -27,6 +27,7 @@ void TFrmMain::actSetBaseExecute()
 {
     if (FActiveGraph)
         TFrmDesignerProperties::EditDrawingArea(this, *FDialogs, FActiveGraph);
+    UpdateStatus(); // the grid may be shown or hidden now
 }
 
 void TFrmMain::actSetPropExecute()

@@ -6,6 +6,7 @@
 #include "ConfigList.h"
 #include "ConfigListView.h"
 #include "GraphControl.h"
+#include "GraphExport.h"
 #include "PreviewPage.h"
 #include "ProjectPage.h"
 #include "Report.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTabWidget>
 
 void TFrmMain::BuildConfigList()
@@ -53,13 +55,14 @@ QString TFrmMain::ConfigExportFilter()
 
 void TFrmMain::actFileExportConfigExecute()
 {
-    QString name = FDialogs->SaveFile(this, ConfigExportFilter(), QString());
+    QString name = FDialogs->SaveFile(this, ConfigExportFilter(), SaveStart(QString()));
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".csv");
     BuildConfigList();
     ConfigExport::Write(Configuration().Items(), name);
+    RememberSaveFolder(name);
 }
 
 // --- Report ---
@@ -132,29 +135,53 @@ void TFrmMain::actFilePrintSetExecute()
     FDialogs->PageSetup(this, Printer());
 }
 
+QString TFrmMain::SaveStart(const QString &extension) const
+{
+    QString folder = FLastSaveFolder;
+    if (folder.isEmpty() && !ProjectPath().isEmpty())
+        folder = QFileInfo(ProjectPath()).absolutePath();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString scheme = FProject.SchemeName();
+    return scheme.isEmpty() ? folder : folder + u'/' + scheme + extension;
+}
+
+void TFrmMain::RememberSaveFolder(const QString &fileName)
+{
+    FLastSaveFolder = QFileInfo(fileName).absolutePath();
+}
+
 void TFrmMain::actFileExportExecute()
 {
-    QString name = FDialogs->SaveFile(
-        this, QStringLiteral("Metafiles (*.wmf);;Enhanced Metafiles (*.emf)"), QString());
+    // The first type is the one a bare name gets.
+    QString name =
+        FDialogs->SaveFile(this,
+                           QStringLiteral("Enhanced Metafiles (*.emf);;Metafiles (*.wmf);;"
+                                          "SVG (*.svg);;PNG (*.png);;PDF (*.pdf)"),
+                           SaveStart(QString()));
     if (name.isEmpty())
         return;
-    if (QFileInfo(name).suffix().isEmpty())
+    // What the file holds always matches its extension.
+    if (!GraphExport::IsExportType(QFileInfo(name).suffix()))
         name += QStringLiteral(".emf");
     // Before a drawing page was shown, the drawing of the page in view.
     TGraphControl *graph = FActiveGraph;
     if (!graph)
         graph = FPages->currentIndex() == 2 ? FGuard : FWiring;
-    graph->SaveAsMetafile(name);
+    GraphExport::Save(*graph, name);
+    RememberSaveFolder(name);
 }
 
 void TFrmMain::actFileExportPdfExecute()
 {
-    QString name = FDialogs->SaveFile(this, QStringLiteral("PDF (*.pdf)"), QString());
+    QString name =
+        FDialogs->SaveFile(this, QStringLiteral("PDF (*.pdf)"), SaveStart(QStringLiteral(".pdf")));
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".pdf");
     TReport report(ReportInput());
     ReportOutput::WritePdf(report, name);
+    RememberSaveFolder(name);
     TellUnreadablePictures(report.ConfigItems());
 }

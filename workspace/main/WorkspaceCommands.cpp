@@ -130,7 +130,9 @@ void TWorkspaceCommands::AddCommands()
     for (const TCommand &c : Commands)
         Add(QLatin1String(c.name), QString::fromUtf16(c.caption), QString::fromUtf16(c.hint),
             QLatin1String(c.icon), c.checkable, c.checked);
-    Action(QStringLiteral("actSaveAsProject"))->setVisible(false);
+    // In the menus always, so that they keep their shape; enabled on the
+    // distribution-box page only.
+    Action(QStringLiteral("actSaveAsProject"))->setEnabled(false);
 }
 
 void TWorkspaceCommands::FillMenus()
@@ -198,6 +200,16 @@ void TWorkspaceCommands::SetShortcuts()
     keys("actFileSave", {QKeySequence::Save});
     keys("actFilePrint", {QKeySequence::Print});
     keys("actEditSelAll", {QKeySequence::SelectAll});
+    // Shown in the menus; in the drawing the keys reach these commands
+    // through the drawing (which skips them where they do nothing), and in
+    // a text field they stay the field's own.
+    for (const auto &[name, key] : {std::pair{"actEditCut", QKeySequence::Cut},
+                                    {"actEditCopy", QKeySequence::Copy},
+                                    {"actEditPaste", QKeySequence::Paste},
+                                    {"actEditDel", QKeySequence::Delete}}) {
+        Action(QLatin1String(name))->setShortcut(key);
+        Action(QLatin1String(name))->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
     keys("actAboutHelp", {QKeySequence(Qt::Key_F1)});
     keys("actEditUndo", QKeySequence::keyBindings(QKeySequence::Undo));
     keys("actEditRedo",

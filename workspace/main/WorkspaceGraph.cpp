@@ -1,10 +1,47 @@
 #include "WorkspaceGraph.h"
 
 #include "GraphMath.h"
+#include "GraphNode.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+
+void TWorkspaceGraph::PasteInView()
+{
+    if (!PasteFromClipboard())
+        return;
+    // The pasted objects keep their layout and land where the designer
+    // looks: under the pointer, else in the middle of the view.
+    bool any = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::vector<TGraphNode *> nodes;
+    for (TGraphObject *object : SelectedObjects().Snapshot()) {
+        if (object->IsLink())
+            continue;
+        const TRect r = object->GetBoundsRect();
+        left = any ? std::min(left, r.Left) : r.Left;
+        top = any ? std::min(top, r.Top) : r.Top;
+        right = any ? std::max(right, r.Right) : r.Right;
+        bottom = any ? std::max(bottom, r.Bottom) : r.Bottom;
+        any = true;
+        nodes.push_back(static_cast<TGraphNode *>(object));
+    }
+    if (!any)
+        return;
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    const QPoint target =
+        ClientToGraph(viewport()->rect().contains(pointer) ? pointer : viewport()->rect().center());
+    // Never above or left of the drawing's origin.
+    const int dx = std::max(target.x() - GraphMath::Mid(left, right), -left);
+    const int dy = std::max(target.y() - GraphMath::Mid(top, bottom), -top);
+    if (dx == 0 && dy == 0)
+        return;
+    TGraphUpdateGuard batch(this);
+    for (TGraphNode *node : nodes)
+        node->MoveResizeByMarker(mkNodeBody, dx, dy);
+}
 
 void TWorkspaceGraph::DoObjectRemove(TGraphObject *object)
 {
@@ -136,8 +173,26 @@ void TWorkspaceGraph::mouseDoubleClickEvent(QMouseEvent *event)
     TGraphControl::mouseDoubleClickEvent(event);
 }
 
+QString TWorkspaceGraph::EditCommandOf(const QKeyEvent *event) const
+{
+    const bool ctrl = event->modifiers() == Qt::ControlModifier;
+    const bool selected = !SelectedObjects().IsEmpty();
+    if (event->key() == Qt::Key_Delete && !(event->modifiers() & ~Qt::KeypadModifier) && selected)
+        return QStringLiteral("actEditDel");
+    if (event->key() == Qt::Key_X && ctrl && selected)
+        return QStringLiteral("actEditCut");
+    if (event->key() == Qt::Key_V && ctrl)
+        return QStringLiteral("actEditPaste");
+    return QString();
+}
+
 void TWorkspaceGraph::keyPressEvent(QKeyEvent *event)
 {
+    if (const QString command = EditCommandOf(event); OnEditKey && !command.isEmpty()) {
+        OnEditKey(command);
+        event->accept();
+        return;
+    }
     TGraphControl::keyPressEvent(event);
     CheckZoom();
 }

@@ -22,6 +22,11 @@ public:
 
     std::function<void(TGraphControl *graph, TGraphObject *object)> OnObjectGone;
     std::function<void(TGraphControl *graph)> OnZoomChange;
+    // The editing keys run the window's commands instead of the control's
+    // own, so that a key does what its menu item does (asks before deleting,
+    // pastes where the designer looks): "actEditDel" for Delete and
+    // "actEditCut" for Ctrl+X on a selection, "actEditPaste" for Ctrl+V.
+    std::function<void(const QString &command)> OnEditKey;
 
     void DoObjectRemove(TGraphObject *object) override;
 
@@ -32,6 +37,9 @@ public:
     void CheckZoom();
     // Zooms so that the whole drawing, floor plan and objects, fits the view.
     bool ZoomToFit();
+    // Pastes the clipboard's objects under the pointer when it is over the
+    // drawing, else into the middle of the view, keeping their layout.
+    void PasteInView();
 
 protected:
     bool event(QEvent *event) override;
@@ -43,6 +51,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    QString EditCommandOf(const QKeyEvent *event) const;
+
     bool StartsPan(const QMouseEvent *event) const;
     void ShowPanCursor();
 
