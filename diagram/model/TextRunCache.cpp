@@ -80,9 +80,15 @@ QRectF TTextRunCache::GlyphBounds() const
 
 bool TTextRunCache::DrawPixels(QPainter &painter, TLabelPixels *kept)
 {
-    // Larger labels (a high zoom, long texts) would hold much memory for
-    // few of them in view; they are drawn as glyphs.
-    constexpr qint64 MaxPixels = 64 * 64;
+    // Every label goes through pixels of its own, kept or not: glyphs drawn
+    // straight onto an opaque page get the raster engine's gamma on their
+    // edges, pixels blended in one pass do not, and two labels of one size
+    // must not differ in darkness because one of them is kept. Larger
+    // labels (a high zoom, long texts) would hold much memory for few of
+    // them in view: drawn the same way, they are not kept. Only giant ones,
+    // whose edges nobody compares, are drawn as glyphs.
+    constexpr qint64 MaxKeptPixels = 256 * 256;
+    constexpr qint64 MaxPixels = 2048 * 2048;
     const QTransform transform = painter.transform();
     // A high-density screen's pixels are finer than the painter's units; the
     // glyphs are drawn at its own density.
@@ -99,6 +105,8 @@ bool TTextRunCache::DrawPixels(QPainter &painter, TLabelPixels *kept)
         return false;
     const TLabelPixelsKey key{transform * QTransform::fromTranslate(-area.left(), -area.top()),
                               painter.pen().color(), painter.renderHints(), area.size()};
+    if (qint64(area.width()) * area.height() > MaxKeptPixels)
+        kept = nullptr;
     QImage pixels = kept ? kept->Find(FLabel, key) : QImage();
     if (pixels.isNull()) {
         // Drawn the same way whether they are kept or not, so a label looks

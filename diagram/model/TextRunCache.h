@@ -59,12 +59,13 @@ private:
 // frame draws every label in view. Only raster devices take the glyphs;
 // metafiles and other vector devices get the text itself, as they keep it.
 //
-// A small label is drawn as pixels for the painter's scale, pen and
-// position within a pixel, kept in the drawing's TLabelPixels when given:
-// a frame blends them in one pass, where drawing the glyphs blends each
-// glyph's coverage on its own, about five times the work. The pixels are
-// those the glyphs would have given, less the gamma the raster engine
-// gives glyph edges on an opaque device.
+// A label is drawn as pixels for the painter's scale, pen and position
+// within a pixel, and a small one is kept in the drawing's TLabelPixels when
+// given: a frame blends them in one pass, where drawing the glyphs blends
+// each glyph's coverage on its own, about five times the work. The pixels
+// are those the glyphs would have given, less the gamma the raster engine
+// gives glyph edges on an opaque device; every label but giant ones is
+// drawn so, kept or not, so that labels of one size look alike.
 class TTextRunCache {
 public:
     TTextRunCache();

@@ -254,3 +254,42 @@ TEST(LabelPixelsTest, KeepsTheMostRecentlyDrawnWithinItsBudget)
 }
 
 } // namespace
+
+namespace {
+
+// Labels of one font look alike whatever their size: a label too large to
+// keep is blended the way kept pixels are, not with the glyph edges' gamma of
+// text drawn straight onto the page (which made some labels of a drawing
+// darker than others of the same size).
+TEST(TextRunCacheTest, LabelsLookAlikeWhetherTheirPixelsAreKeptOrTooLargeToKeep)
+{
+    TFont font;
+    font.SetName(QStringLiteral("新宋体"));
+    font.SetSize(10);
+    constexpr double Zoom = 2;
+    const auto draw = [&](const QStringList &lines) {
+        QImage image(1500, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(Zoom, Zoom);
+        GraphCanvas::SelectFont(painter, font);
+        TTextRunCache cache;
+        TLabelPixels kept;
+        cache.Draw(painter, font, lines, QRect(5, 5, 700, 60), TTextFormat(), &kept);
+        painter.end();
+        // The first line only, "WL1" in every label, above the second line.
+        return image.copy(0, 0, 150, int((5 + 13) * Zoom) - 1);
+    };
+    const QImage small = draw({QStringLiteral("WL1"), QStringLiteral("C16")});
+    const struct {
+        const char *what;
+        QStringList lines;
+    } larger[] = {
+        {"larger, kept", {QStringLiteral("WL1"), QStringLiteral("照明回路一")}},
+        {"too large to keep", {QStringLiteral("WL1"), QString(50, QChar(u'一'))}},
+    };
+    for (const auto &label : larger)
+        EXPECT_TRUE(draw(label.lines) == small) << label.what;
+}
+
+} // namespace
