@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 TColorSwatch::TColorSwatch(QWidget *parent) : QFrame(parent)
 {
@@ -36,4 +37,16 @@ void TColorSwatch::keyPressEvent(QKeyEvent *event)
         return;
     }
     QFrame::keyPressEvent(event);
+}
+
+void TColorSwatch::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // Dark on light colours, light on dark ones: seen on any colour.
+    QPainter painter(this);
+    const QColor fill = GraphColor::ToQColor(FColor);
+    painter.setPen(QPen(qGray(fill.rgb()) < 128 ? Qt::white : Qt::black, 1, Qt::DotLine));
+    painter.drawRect(contentsRect().adjusted(2, 2, -3, -3));
 }

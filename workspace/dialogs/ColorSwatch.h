@@ -5,7 +5,8 @@
 #include <QFrame>
 #include <functional>
 
-// A sunken panel filled with one colour; a click asks for another.
+// A sunken panel filled with one colour; a click, Space or Enter asks for
+// another. With the keyboard focus it shows a dotted frame, as a button does.
 class TColorSwatch : public QFrame {
     Q_OBJECT
 
@@ -20,6 +21,7 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     TColor FColor = clBlack;

@@ -41,6 +41,8 @@ TFrmCustomer::TFrmCustomer(QWidget *parent, TCreate create, TChoosePicture choos
 
     EdtProjectComment = new QPlainTextEdit(this);
     EdtProjectComment->setObjectName(QStringLiteral("EdtProjectComment"));
+    // Tab leaves the comment for the buttons, as it leaves every other field.
+    EdtProjectComment->setTabChangesFocus(true);
     form->addRow(QStringLiteral("备            注："), EdtProjectComment);
 
     BitBtnOk = new QPushButton(QStringLiteral("创建文件"), this);

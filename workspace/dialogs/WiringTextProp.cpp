@@ -50,6 +50,9 @@ TFrmTextProp::TFrmTextProp(QWidget *parent, IUserDialogs &dialogs)
     setWindowTitle(QStringLiteral("设置文字属性"));
     NodeText = new QPlainTextEdit;
     NodeText->setObjectName(QStringLiteral("NodeText"));
+    // Tab goes on to the next control, as in every other field of a dialog;
+    // a label's text has no use for tab characters.
+    NodeText->setTabChangesFocus(true);
 
     rgAlignment = new QGroupBox(QStringLiteral(" 对齐 "));
     rgAlignment->setObjectName(QStringLiteral("rgAlignment"));

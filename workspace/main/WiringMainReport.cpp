@@ -106,9 +106,20 @@ void TFrmMain::RenderPreviewPage(int n)
 {
     if (!ProjectOpen())
         return;
-    TReport report(ReportInput());
-    Preview()->SetPageImage(
-        n, ReportOutput::RenderPreviewPage(report, ReportOutput::PreviewPage(&Printer()), n));
+    const QSize page = ReportOutput::PreviewPage(&Printer());
+    // Drawn again at each zoom for the screen's pixels; an error is told and
+    // leaves the page as it was.
+    Preview()->SetPage(n, ReportOutput::PreviewImageSize(page),
+                       [this, page, n](const QSize &pixels) {
+                           QImage image;
+                           Run([&] {
+                               if (!ProjectOpen())
+                                   return;
+                               TReport report(ReportInput());
+                               image = TReportPreview::RenderPage(report, page, n, pixels);
+                           });
+                           return image;
+                       });
 }
 
 void TFrmMain::ClearPreview()

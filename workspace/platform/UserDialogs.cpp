@@ -9,11 +9,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpacerItem>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -73,9 +76,7 @@ public:
         setWindowTitle(QStringLiteral("字体"));
         FFonts->setWindowFlags(Qt::Widget);
         FFonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-        QFont start = font.ToQFont();
-        start.setPointSize(std::max(1, font.Size()));
-        FFonts->setCurrentFont(start);
+        FFonts->setCurrentFont(FontChoice::DialogFont(font));
         auto *colour = new QPushButton(QStringLiteral("颜色..."), this);
         connect(colour, &QPushButton::clicked, this, [this, colour] {
             const QColor chosen =
@@ -86,6 +87,8 @@ public:
         });
         ShowColor(colour);
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         auto *layout = new QVBoxLayout(this);
@@ -96,12 +99,7 @@ public:
 
     void TakeInto(TFont &font) const
     {
-        const QFont chosen = FFonts->currentFont();
-        font.SetName(chosen.family());
-        font.SetSize(chosen.pointSize() > 0 ? chosen.pointSize() : font.Size());
-        font.SetStyle(TFontStyles((chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
-                                  (chosen.underline() ? fsUnderline : 0) |
-                                  (chosen.strikeOut() ? fsStrikeOut : 0)));
+        FontChoice::TakeChoice(FFonts->currentFont(), font);
         font.SetColor(FColor);
     }
 
@@ -117,20 +115,74 @@ private:
     TColor FColor;
 };
 
+// The captions Qt gives the buttons are English where it has no Chinese
+// catalogue; the title bar is drawn by the window manager beside the icon
+// and the window's buttons, while the box sizes itself for its text, so a
+// short message would cut the application title.
+void PrepareBox(QMessageBox &box)
+{
+    // Messages carry names from files and fields: shown as typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
+        {QMessageBox::Ok, QStringLiteral("确定")},
+        {QMessageBox::Yes, QStringLiteral("是(&Y)")},
+        {QMessageBox::No, QStringLiteral("否(&N)")},
+    };
+    for (const auto &[which, caption] : captions)
+        if (QAbstractButton *button = box.button(which))
+            button->setText(caption);
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    // Title bars use a larger font than the windows' texts.
+    if (titleFont.pixelSize() > 0)
+        titleFont.setPixelSize(titleFont.pixelSize() * 6 / 5);
+    else
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    // Room for the window's icon and its three buttons beside the title.
+    constexpr int Decorations = 160;
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + Decorations;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
+
+QFont FontChoice::DialogFont(const TFont &font)
+{
+    // The face Qt finds for the name, after the stand-ins for the Windows faces.
+    QFont start(QFontInfo(font.ToQFont()).family());
+    start.setPointSize(std::max(1, std::abs(font.Size())));
+    start.setBold(font.Style() & fsBold);
+    start.setItalic(font.Style() & fsItalic);
+    start.setUnderline(font.Style() & fsUnderline);
+    start.setStrikeOut(font.Style() & fsStrikeOut);
+    return start;
+}
+
+void FontChoice::TakeChoice(const QFont &chosen, TFont &font)
+{
+    const QFont start = DialogFont(font);
+    if (chosen.family() != start.family() && chosen.family() != font.Name())
+        font.SetName(chosen.family());
+    if (chosen.pointSize() > 0 && chosen.pointSize() != start.pointSize())
+        font.SetSize(chosen.pointSize());
+    font.SetStyle(TFontStyles((chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
+                              (chosen.underline() ? fsUnderline : 0) |
+                              (chosen.strikeOut() ? fsStrikeOut : 0)));
+}
 
 QString IUserDialogs::PictureFilter()
 {
     return QStringLiteral("所有图片 (*.bmp *.jpg *.jpeg *.ico *.emf *.wmf);;"
-                          "Bitmaps (*.bmp);;JPEG Image File (*.jpg *.jpeg);;Icons (*.ico);;"
-                          "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)");
+                          "位图 (*.bmp);;JPEG 图片 (*.jpg *.jpeg);;图标 (*.ico);;"
+                          "增强型图元文件 (*.emf);;图元文件 (*.wmf)");
 }
 
 void TDesktopDialogs::Tell(QWidget *parent, const QString &text, TIcon icon)
 {
     QMessageBox box(BoxIcon(icon), ApplicationTitle(), text, QMessageBox::Ok, parent);
-    // Messages carry names from files and fields: shown as typed, never as markup.
-    box.setTextFormat(Qt::PlainText);
+    PrepareBox(box);
     box.exec();
 }
 
@@ -139,8 +191,8 @@ IUserDialogs::TButton TDesktopDialogs::Ask(QWidget *parent, const QString &text,
 {
     QMessageBox box(BoxIcon(icon), ApplicationTitle(), text, QMessageBox::Yes | QMessageBox::No,
                     parent);
-    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton == Yes ? QMessageBox::Yes : QMessageBox::No);
+    PrepareBox(box);
     return box.exec() == QMessageBox::Yes ? Yes : No;
 }
 

@@ -2,6 +2,7 @@
 
 #include "GraphColor.h"
 
+#include <QFont>
 #include <QString>
 
 class QPrinter;
@@ -57,3 +58,19 @@ public:
     bool Print(QWidget *parent, QPrinter &printer) override;
     bool PageSetup(QWidget *parent, QPrinter &printer) override;
 };
+
+// A drawing's font in the platform's font dialog, which lists the faces
+// installed here, while drawings name the Windows faces ("新宋体") that an
+// installed face stands in for.
+namespace FontChoice {
+
+// The installed face the font is drawn with, at the font's point size (its
+// height at 96 dpi) and with its style: where the dialog starts.
+QFont DialogFont(const TFont &font);
+// Gives font the face, size and style chosen in the dialog, which started at
+// DialogFont(font). Choosing the face that stands in for the font's name
+// keeps the name, so that the file still names the Windows face; an
+// unchanged size keeps the height to the pixel.
+void TakeChoice(const QFont &chosen, TFont &font);
+
+} // namespace FontChoice
