@@ -12,8 +12,8 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libjpeg62-turbo-dev zlib1g-dev libuemf-dev libemf2svg-dev emf2svg libwmf-bin \
 	fonts-noto-cjk adwaita-icon-theme clang clang-format-14 libclang-rt-14-dev \
-	libxlsxwriter-dev poppler-utils cups printer-driver-cups-pdf fonts-droid-fallback \
-	qt6-translations-l10n dpkg-dev file xvfb weston qt6-wayland
+	libxlsxwriter-dev poppler-utils cups printer-driver-cups-pdf \
+	fonts-arphic-uming qt6-translations-l10n dpkg-dev file xvfb weston qt6-wayland
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan

@@ -19,6 +19,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://varneth.example/")
 # text reads back from a PDF as it was written; Qt's own dialogs in Chinese.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libxlsxwriter is loaded at run time, so the library scan does not see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libxlsxwriter4, adwaita-icon-theme, fonts-noto-cjk, fonts-droid-fallback")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libxlsxwriter4, adwaita-icon-theme, fonts-noto-cjk, fonts-arphic-uming")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

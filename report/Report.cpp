@@ -29,12 +29,12 @@ void TReport::SetFont(QPainter &painter, double fontUnits, bool bold)
     TFont face;
     face.SetName(QStringLiteral("宋体"));
     QFont font = face.ToQFont();
-    // Qt's PDF output (also what goes to a CUPS printer) maps the glyphs of
-    // the Noto CJK faces back to the wrong characters (radicals for common
-    // ideographs, no digits after shaping), so text copied from the report
-    // would be wrong. Droid Sans Fallback reads back correctly; "宋体"'s
-    // stand-in serves where it is missing, and for Latin text, unshaped.
-    font.setFamilies({QStringLiteral("Droid Sans Fallback"), QStringLiteral("宋体")});
+    // One Song face for all of the report's text, Chinese and Latin, whose
+    // text reads back from a PDF as typed (see TFont::PdfFace); the preview
+    // uses it too, so that it shows the page as it prints. The drawings'
+    // stand-in serves where the face is missing.
+    font.setFamilies({TFont::PdfFace(), QStringLiteral("宋体")});
+    // Its Chinese and Latin texts need no shaping.
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoShaping));
     // Point sizes are converted with the device's resolution before the
     // painter's transform applies, so this is fontUnits page units high.

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -27,17 +28,18 @@ struct TReportInput {
 // (the preview), or as the drawing's own vector picture (printer, PDF, files).
 enum class TDrawMode { Preview = 1, Printer = 2 };
 
-// The report handed to the customer: page 1 with the scheme data, advice
-// and the wiring drawing; the configuration list as a table with the
-// comment (page 2, continued on further pages when it does not fit, the
-// table header repeated); the last page with advice and the
+// The report handed to the customer: page 1 with the scheme data (a long
+// value wrapped within its cell, and set smaller when it needs more than a
+// few lines), advice and the wiring drawing; the configuration list as a
+// table with the comment (page 2, continued on further pages when it does
+// not fit, the table header repeated); the last page with advice and the
 // distribution-box drawing; a footer on each page counting all pages.
 //
 // Pages are laid out in fixed page units, 300 to the inch, whatever the
 // device: the caller's painter maps units to its device (scale dpi / 300
 // for a printer), and the font is sized in units, so the layout is the
 // same on the preview, a 1200-dpi printer and a PDF. The drawings are
-// played from memory; nothing is written to disk.
+// played from memory, their proportions kept; nothing is written to disk.
 class TReport {
 public:
     static constexpr int UnitsPerInch = 300;
@@ -63,6 +65,8 @@ public:
     void DrawPage(QPainter &painter, int page, TDrawMode mode);
 
     const TConfigList &ConfigItems() const { return FConfigItems; }
+    // "<scheme> — 设计报告": the PDF's title and the print job's name.
+    QString Title() const;
     // The rectangles the drawings went into on the last page drawn (empty
     // when nothing was drawn), for checks of the fitting.
     QRect LastDrawingRect() const { return FLastDrawingRect; }
@@ -88,6 +92,18 @@ private:
         int LineCount = 0;
     };
 
+    // A scheme value set into its cell: the lines it was wrapped into, in
+    // the font scaled by Scale, each line Pitch below the one before.
+    struct TFieldText {
+        QStringList Lines;
+        double Scale = 1;
+        int Pitch = 0;
+        int Height() const { return int(Lines.size()) * Pitch; }
+    };
+    // How the drawings sit in their places, proportions kept: page 1's in
+    // the middle of its square, the last page's from the top left.
+    enum class TPlacing { Centred, TopLeft };
+
     void DrawWiringPage(QPainter &painter, TDrawMode mode);
     void DrawConfigPage(QPainter &painter, const TConfigPage &page);
     void DrawGuardPage(QPainter &painter);
@@ -96,8 +112,10 @@ private:
     int DrawTable(QPainter &painter, const TConfigPage &page, int y) const;
     void DrawItem(QPainter &painter, int index, int x, int y) const;
     void DrawComment(QPainter &painter, const TConfigPage &page) const;
-    void DrawDrawing(QPainter &painter, TGraphControl *graph, const QRect &target,
-                     bool keepProportions, TDrawMode mode);
+    void DrawDrawing(QPainter &painter, TGraphControl *graph, const QRect &area, TPlacing placing,
+                     TDrawMode mode);
+    TFieldText FitField(QPainter &painter, const QString &value, int width, int h) const;
+    void DrawField(QPainter &painter, int x, int y, const TFieldText &field) const;
     void Bold(QPainter &painter, bool bold) const;
     void Text(QPainter &painter, int x, int y, const QString &text) const;
     int TextHeight(QPainter &painter, const QString &text) const;

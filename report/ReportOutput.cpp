@@ -114,6 +114,7 @@ int PreviewPageCount(TReport &report, const QSize &page)
 
 void Print(TReport &report, QPrinter &printer)
 {
+    printer.setDocName(report.Title());
     QPainter painter;
     if (!painter.begin(&printer))
         throw EReportError(QStringLiteral("打印机无法开始打印：%1").arg(printer.printerName()));
@@ -142,7 +143,7 @@ void WritePdf(TReport &report, const QString &fileName)
         pdf.setResolution(TReport::UnitsPerInch);
         pdf.setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        pdf.setTitle(QStringLiteral("配置单"));
+        pdf.setTitle(report.Title());
         pdf.setCreator(QStringLiteral("Varneth电气线路设计系统"));
         QPainter painter;
         if (!painter.begin(&pdf))

@@ -30,11 +30,12 @@ QImage RenderPreviewPage(TReport &report, const QSize &page, int n);
 int PreviewPageCount(TReport &report, const QSize &page);
 
 // The whole report on a printer: every page, 10-point font, the page inset
-// by 70 units. A job that cannot start or fails on the way is aborted and
-// reported by EReportError.
+// by 70 units; the job is named after the report's title. A job that cannot start or fails on the
+// way is aborted and reported by EReportError.
 void Print(TReport &report, QPrinter &printer);
-// The whole report as an A4 PDF, as the printer would print it, with
-// vector drawings and text; the file is written completely or not at all.
+// The whole report as an A4 PDF titled with the report's title, as the
+// printer would print it, with vector drawings and text that can be
+// searched and copied; the file is written completely or not at all.
 void WritePdf(TReport &report, const QString &fileName);
 // Page n as a file, by the name's extension: ".png" as the preview renders
 // it, ".emf", ".wmf" or ".svg" as a vector page of the preview's page size.

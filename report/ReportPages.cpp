@@ -3,11 +3,14 @@
 #include "Report.h"
 
 #include "GraphControl.h"
+#include "GraphExport.h"
+#include "GraphFont.h"
 #include "LegendPicture.h"
 #include "MetafileCanvas.h"
 #include "ReportTexts.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
@@ -17,6 +20,11 @@ namespace {
 
 constexpr int MaxBitmapSide = 8000;
 constexpr int FooterHeight = 100;
+// A scheme value longer than its cell wraps onto at most this many lines;
+// one that needs more is set smaller, down to MinFieldScale of the report's
+// size (about 5 points on paper), and only beyond that cut short with "…".
+constexpr int FieldLines = 5;
+constexpr double MinFieldScale = 0.5;
 
 // A black pen at least one device pixel wide, one page unit where that is more.
 QPen ReportPen(const QPainter &painter)
@@ -27,7 +35,27 @@ QPen ReportPen(const QPainter &painter)
     return pen;
 }
 
+// Whether the painter writes a PDF: QPdfWriter, and QPrinter on CUPS.
+bool WritesPdf(QPainter &painter)
+{
+    return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+// A value as one line of text: line breaks and tabs typed into a field are blanks.
+QString OneLine(QString text)
+{
+    for (QChar &c : text)
+        if (c == u'\n' || c == u'\r' || c == u'\t')
+            c = u' ';
+    return text;
+}
+
 } // namespace
+
+QString TReport::Title() const
+{
+    return ReportTexts::ReportTitle(FInput.Scheme.ProjectName);
+}
 
 void TReport::DrawPage(QPainter &painter, int page, TDrawMode mode)
 {
@@ -81,20 +109,35 @@ void TReport::DrawWiringPage(QPainter &painter, TDrawMode mode)
     int y = T + 50;
     const int x2 = W / 2 + x + 100;
     const TSchemeData &scheme = FInput.Scheme;
-    const auto field = [&](int at, const QString &label, const QString &value) {
-        Text(painter, at, y, label);
-        Text(painter, at + w, y, value);
+    // A row of up to two fields, each value wrapped within its cell: to the
+    // second column less the page's margin, or to the page's margin where
+    // there is no second field. A row is as high as its tallest value.
+    const auto row = [&](const QString &label, const QString &value, const QString &label2,
+                         const QString &value2) {
+        const bool two = !label2.isEmpty();
+        const TFieldText first = FitField(painter, value, (two ? x2 - 50 : Rt - 50) - (x + w), h);
+        Text(painter, x, y, label);
+        DrawField(painter, x + w, y, first);
+        int height = std::max(h, first.Height());
+        if (two) {
+            const TFieldText second = FitField(painter, value2, Rt - 50 - (x2 + w), h);
+            Text(painter, x2, y, label2);
+            DrawField(painter, x2 + w, y, second);
+            height = std::max(height, second.Height());
+        }
+        return height;
     };
-    field(x, QStringLiteral("方案名称："), scheme.ProjectName);
-    y += h + 10;
-    field(x, QStringLiteral("客户姓名："), scheme.CustomerName);
-    field(x2, QStringLiteral("客户电话："), scheme.CustomerPhone);
-    y += h + 10;
-    field(x, QStringLiteral("客户地址："), scheme.CustomerAddress);
-    field(x2, QStringLiteral("客户EMail："), scheme.CustomerEmail);
-    y += h + 10;
-    field(x, QStringLiteral("设计师公司："), scheme.DesignerCompany);
-    field(x2, QStringLiteral("设计师名字："), scheme.DesignerName);
+    y += row(QStringLiteral("方案名称："), scheme.ProjectName, QString(), QString()) + 10;
+    y += row(QStringLiteral("客户姓名："), scheme.CustomerName, QStringLiteral("客户电话："),
+             scheme.CustomerPhone) +
+         10;
+    y += row(QStringLiteral("客户地址："), scheme.CustomerAddress, QStringLiteral("客户EMail："),
+             scheme.CustomerEmail) +
+         10;
+    // The advice keeps its distance from the last row as far as it grew.
+    y += row(QStringLiteral("设计师公司："), scheme.DesignerCompany, QStringLiteral("设计师名字："),
+             scheme.DesignerName) -
+         h;
     Bold(painter, false);
     y += 2 * h + 13;
     const QStringList &advice = ReportTexts::WiringAdvice();
@@ -112,7 +155,64 @@ void TReport::DrawWiringPage(QPainter &painter, TDrawMode mode)
     y += h + 10;
     const int s = std::min(Rt - 100 - x, B - 200 - y);
     if (s > 0)
-        DrawDrawing(painter, FInput.Wiring, QRect(x, y, s, s), false, mode);
+        DrawDrawing(painter, FInput.Wiring, QRect(x, y, s, s), TPlacing::Centred, mode);
+}
+
+TReport::TFieldText TReport::FitField(QPainter &painter, const QString &value, int width,
+                                      int h) const
+{
+    const QString text = OneLine(value);
+    const QFont font = painter.font();
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    TFieldText field;
+    for (double scale = 1;; scale *= 0.9) {
+        const bool last = scale * 0.9 < MinFieldScale;
+        QFont scaled = font;
+        scaled.setPointSizeF(font.pointSizeF() * scale);
+        QTextLayout layout(text, scaled, painter.device());
+        layout.setTextOption(option);
+        field = TFieldText();
+        field.Scale = scale;
+        field.Pitch = std::max(1, int(std::lround(h * scale)));
+        layout.beginLayout();
+        int overflow = -1; // where the text that found no line begins
+        int lastStart = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(width, 1));
+            if (field.Lines.size() == FieldLines) {
+                overflow = line.textStart();
+                break;
+            }
+            lastStart = line.textStart();
+            field.Lines << text.mid(lastStart, line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        if (overflow < 0)
+            return field;
+        if (last) {
+            // Still too long at the smallest size: the last line ends in "…".
+            const QFontMetricsF metrics(scaled, painter.device());
+            field.Lines.back() = metrics.elidedText(text.mid(lastStart).trimmed(), Qt::ElideRight,
+                                                    std::max(width, 1));
+            return field;
+        }
+    }
+}
+
+void TReport::DrawField(QPainter &painter, int x, int y, const TFieldText &field) const
+{
+    if (field.Lines.isEmpty())
+        return;
+    const QFont font = painter.font();
+    QFont scaled = font;
+    scaled.setPointSizeF(font.pointSizeF() * field.Scale);
+    painter.setFont(scaled);
+    for (const QString &line : field.Lines) {
+        Text(painter, x, y, line);
+        y += field.Pitch;
+    }
+    painter.setFont(font);
 }
 
 // --- Page 2 and its continuations ---
@@ -223,33 +323,38 @@ void TReport::DrawGuardPage(QPainter &painter)
     const int w = Rt - 100 - x;
     const int left = B - 200 - y;
     if (w > 0 && left > 0)
-        DrawDrawing(painter, FInput.Guard, QRect(x, y, w, left), true, TDrawMode::Printer);
+        DrawDrawing(painter, FInput.Guard, QRect(x, y, w, left), TPlacing::TopLeft,
+                    TDrawMode::Printer);
 }
 
 // --- The drawings ---
 
 void TReport::DrawDrawing(QPainter &painter, TGraphControl *graph, const QRect &area,
-                          bool keepProportions, TDrawMode mode)
+                          TPlacing placing, TDrawMode mode)
 {
     if (!graph)
         return;
     const std::unique_ptr<TMetafile> picture = graph->GetAsMetafile();
     if (picture->Width() <= 0 || picture->Height() <= 0)
         return;
+    // The width first, as far as the height left allows.
     QRect target = area;
-    if (keepProportions) {
-        // The width first, as far as the height left allows.
-        const qint64 height = qint64(area.width()) * picture->Height() / picture->Width();
-        if (height <= area.height())
-            target.setHeight(int(height));
-        else
-            target.setWidth(int(qint64(area.height()) * picture->Width() / picture->Height()));
-    }
+    const qint64 height = qint64(area.width()) * picture->Height() / picture->Width();
+    if (height <= area.height())
+        target.setHeight(int(height));
+    else
+        target.setWidth(int(qint64(area.height()) * picture->Width() / picture->Height()));
+    if (placing == TPlacing::Centred)
+        target.moveTo(area.left() + (area.width() - target.width()) / 2,
+                      area.top() + (area.height() - target.height()) / 2);
     FLastDrawingRect = target;
     if (mode == TDrawMode::Printer) {
         painter.save();
         painter.setClipRect(target, Qt::IntersectClip);
-        picture->Draw(painter, QRectF(target));
+        if (WritesPdf(painter))
+            GraphExport::WithPdfFace(picture->Recording()).Play(painter, QRectF(target));
+        else
+            picture->Draw(painter, QRectF(target));
         painter.restore();
         return;
     }

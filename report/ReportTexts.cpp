@@ -69,6 +69,12 @@ QString PageNumber(int page, int pageCount)
     return QStringLiteral("第 %1 页  共 %2 页").arg(page).arg(pageCount);
 }
 
+QString ReportTitle(const QString &scheme)
+{
+    const QString name = scheme.trimmed();
+    return name.isEmpty() ? QStringLiteral("设计报告") : name + QStringLiteral(" — 设计报告");
+}
+
 QString PageTabCaption(int page)
 {
     static const QString digits = QStringLiteral("零一二三四五六七八九");

@@ -12,6 +12,8 @@ const QStringList &WiringAdvice();
 const QStringList &GuardAdvice();
 // "第 2 页  共 3 页".
 QString PageNumber(int page, int pageCount);
+// "<scheme> — 设计报告", or "设计报告" for a scheme without a name.
+QString ReportTitle(const QString &scheme);
 // "第一页", "第二页", ...: the preview's page tabs.
 QString PageTabCaption(int page);
 

@@ -2,6 +2,8 @@
 
 #include "GraphControl.h"
 #include "GraphErrors.h"
+#include "GraphFont.h"
+#include "MetafileCanvas.h"
 #include "PngEncoder.h"
 #include "SafeFile.h"
 
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <cmath>
 #include <future>
 
@@ -91,10 +94,26 @@ void SaveSvg(TGraphControl &graph, const QString &fileName)
     Write(fileName, bytes);
 }
 
+MetafileRecord::TRecording WithPdfFace(const MetafileRecord::TRecording &drawing)
+{
+    MetafileRecord::TRecording copy = drawing;
+    for (MetafileRecord::TOp &op : copy.Ops) {
+        if (op.Kind != MetafileRecord::TOpKind::Text)
+            continue;
+        const bool latin = std::all_of(op.Text.begin(), op.Text.end(),
+                                       [](QChar c) { return c.unicode() < 0x100; });
+        if (TFont::IsSongFace(op.Font.Face) || !latin)
+            op.Font.Face = TFont::PdfFace();
+    }
+    return copy;
+}
+
 void SavePdf(TGraphControl &graph, const QString &fileName)
 {
-    const TRect frame = graph.MetafileFrame();
-    const QSize size = FrameSize(frame);
+    // Played from the drawing's metafile with the PDF face, so that its text
+    // reads back from the PDF as typed.
+    const std::unique_ptr<TMetafile> metafile = graph.GetAsMetafile();
+    const QSize size(std::max(metafile->Width(), 1), std::max(metafile->Height(), 1));
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -108,7 +127,7 @@ void SavePdf(TGraphControl &graph, const QString &fileName)
                                                 QPageSize::Point, QString(), QPageSize::ExactMatch),
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         QPainter canvas(&pdf);
-        graph.DrawDiagram(canvas, frame);
+        WithPdfFace(metafile->Recording()).Play(canvas, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     Write(fileName, bytes);
 }

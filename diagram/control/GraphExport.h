@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MetafileRecord.h"
+
 #include <QString>
 
 class TGraphControl;
@@ -20,6 +22,16 @@ void SavePng(TGraphControl &graph, int zoom, const QString &fileName);
 // of the frame's size. Throws EStreamError when the file cannot be written.
 void SaveSvg(TGraphControl &graph, const QString &fileName);
 void SavePdf(TGraphControl &graph, const QString &fileName);
+
+// The drawing's text set in the PDF face, so that it reads back from the
+// PDF as typed (see TFont::PdfFace). Each run of text starts where the
+// drawing laid it out with the screen's face, so line breaks and line
+// starts stay and the screen is left as it was; only a run with Latin
+// letters ends a little earlier, the PDF face's being half-width, and sits
+// a little left of the middle where it was centred. Text in any other face
+// keeps that face where it is all Latin-1, which the face sets itself; its
+// Chinese would come from a CJK face of the system's choosing.
+MetafileRecord::TRecording WithPdfFace(const MetafileRecord::TRecording &drawing);
 
 // The types a drawing is exported as, by extension: emf, wmf, svg, png, pdf.
 bool IsExportType(const QString &extension);

@@ -8,16 +8,21 @@ namespace {
 
 const QString SerifStandIn = QStringLiteral("Noto Serif CJK SC");
 
+const QStringList &SongFaces()
+{
+    static const QStringList faces = {QStringLiteral("新宋体"), QStringLiteral("宋体"),
+                                      QStringLiteral("SimSun"), QStringLiteral("NSimSun")};
+    return faces;
+}
+
 // The faces drawings name, and what stands in for them here.
 void InstallFontSubstitutions()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         const QStringList serif = {SerifStandIn, QStringLiteral("Noto Sans CJK SC")};
-        QFont::insertSubstitutions(QStringLiteral("新宋体"), serif);
-        QFont::insertSubstitutions(QStringLiteral("宋体"), serif);
-        QFont::insertSubstitutions(QStringLiteral("SimSun"), serif);
-        QFont::insertSubstitutions(QStringLiteral("NSimSun"), serif);
+        for (const QString &face : SongFaces())
+            QFont::insertSubstitutions(face, serif);
     });
 }
 
@@ -121,6 +126,16 @@ QFont TFont::WindowFont(int pixelSize)
     // shaping tables, milliseconds of the start.
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
+}
+
+bool TFont::IsSongFace(const QString &name)
+{
+    return SongFaces().contains(name, Qt::CaseInsensitive);
+}
+
+QString TFont::PdfFace()
+{
+    return QStringLiteral("AR PL UMing CN");
 }
 
 const QFont &TFont::ToQFont() const

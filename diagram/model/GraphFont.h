@@ -61,6 +61,16 @@ public:
     // "新宋体" at the given pixel size, as the windows' own texts use it,
     // standing for the same face as in drawings.
     static QFont WindowFont(int pixelSize);
+    // Whether the name is one of the classic Song faces ("新宋体", "宋体",
+    // "SimSun", "NSimSun") that ToQFont maps to the screen's stand-in.
+    static bool IsSongFace(const QString &name);
+    // The Song face for text in PDF files and on printers. Qt's PDF output
+    // names each glyph's character by looking the glyph up in the face's
+    // character map; the screen's stand-in shares glyphs between common
+    // ideographs and their look-alike radicals, so its text would copy and
+    // search as "卫⽣间". This face's glyphs read back as typed. It measures
+    // differently (half-width Latin letters), so the screen keeps its own.
+    static QString PdfFace();
 
 private:
     void FontChanged();

@@ -1,6 +1,11 @@
 #include "ToolTestSupport.h"
 
+#include "RectangularNode.h"
+
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -36,6 +41,28 @@ TEST_F(ExportCommandTest, ZoomOutsideItsRangeIsAUsageError)
     const QString png = Dir.path() + QStringLiteral("/drawing.png");
     for (const char *zoom : {"0", "1001", "abc"})
         EXPECT_EQ(Export(png, {QStringLiteral("--zoom"), QLatin1String(zoom)}).Status, 2) << zoom;
+}
+
+// A drawing's PDF reads back as typed: its Chinese is not turned into the
+// compatibility characters a CJK face's glyph names give.
+TEST_F(ExportCommandTest, PdfTextReadsBackAsTyped)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    Wiring.InsertNode(TRect(20, 20, 200, 80), &TTextNode::Class)
+        ->SetText(QStringLiteral("卫生间 照明回路一 WL1"));
+    Save();
+    const QString pdf = Dir.path() + QStringLiteral("/drawing.pdf");
+    const TToolRun run = Export(pdf);
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    QProcess text;
+    text.start(pdftotext, {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString read = QString::fromUtf8(text.readAllStandardOutput())
+                             .remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const char16_t *typed : {u"卫生间", u"照明回路一", u"WL1"})
+        EXPECT_TRUE(read.contains(QString::fromUtf16(typed))) << read.toStdString();
 }
 
 } // namespace
