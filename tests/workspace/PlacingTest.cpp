@@ -167,7 +167,7 @@ TEST_F(PlacingTest, ABadClipboardBlockIsReportedNotFatal)
         GTEST_SKIP() << "no working clipboard on this platform";
     Dialogs.Clear();
     QTest::keyClick(graph, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Dialogs.Only().Text, "Stream read error");
+    EXPECT_EQ(Dialogs.Only().Text, QStringLiteral("读取数据出错，文件可能已损坏或不完整"));
     EXPECT_EQ(Dialogs.Only().Icon, IUserDialogs::Error);
     EXPECT_EQ(graph->Objects().Count(), 1);
     EXPECT_FALSE(SaveEnabled());

@@ -3,6 +3,7 @@
 #include "ConfigList.h"
 #include "ConfigListView.h"
 #include "ConfigPage.h"
+#include "DesignerMessages.h"
 #include "DrawingPage.h"
 #include "GraphControl.h"
 #include "GraphHistory.h"
@@ -279,12 +280,12 @@ void TFrmMain::Run(const std::function<void()> &command)
 
 void TFrmMain::ShowError(const QString &message)
 {
-    FDialogs->Tell(this, message, IUserDialogs::Error);
+    FDialogs->Tell(this, DesignerMessages::InChinese(message), IUserDialogs::Error);
 }
 
 void TFrmMain::Tell(const QString &text, IUserDialogs::TIcon icon)
 {
-    FDialogs->Tell(this, text, icon);
+    FDialogs->Tell(this, DesignerMessages::InChinese(text), icon);
 }
 
 // --- Working state ---
