@@ -79,7 +79,7 @@ TEST(DesktopDialogsTest, MessageBoxesShowTheWholeTitleAndChineseButtons)
 class DialogFocusTest : public ::testing::Test {
 protected:
     QWidget Window;
-    QLineEdit *Other = new QLineEdit;
+    QLineEdit *Other = new QLineEdit(&Window); // owned by the window, shown or not
 
     bool ShowWith(QWidget *widget)
     {
