@@ -3,6 +3,7 @@
 #include "GraphMath.h"
 #include "MetafileCanvas.h"
 #include "Report.h"
+#include "ReportPreview.h"
 #include "SafeFile.h"
 
 #include <QBuffer>
@@ -91,15 +92,7 @@ QSize PreviewImageSize(const QSize &page)
 
 QImage RenderPreviewPage(TReport &report, const QSize &page, int n)
 {
-    const QSize size = PreviewImageSize(page);
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    // The whole page, stretched over the whole image.
-    painter.scale(double(size.width()) / page.width(), double(size.height()) / page.height());
-    report.Layout(painter, QRect(QPoint(0, 0), page), TReport::PreviewFontUnits);
-    report.DrawPage(painter, n, TDrawMode::Preview);
-    return image;
+    return TReportPreview::RenderPage(report, page, n, PreviewImageSize(page));
 }
 
 int PreviewPageCount(TReport &report, const QSize &page)
